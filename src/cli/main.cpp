@@ -1,0 +1,53 @@
+// tapetra-cli: the poster engine and the picture operations without a window.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* usage;
+    const char* summary;
+    int (*run)(int argc, char** argv);
+};
+
+// Commands arrive here as the engine grows; each one is a function that
+// receives the arguments after its name.
+const std::vector<Command>& commands()
+{
+    static const std::vector<Command> list{};
+    return list;
+}
+
+void printHelp(std::FILE* out)
+{
+    std::fprintf(out, "Usage: tapetra-cli COMMAND [ARGS]\n\nCommands:\n");
+    if (commands().empty())
+        std::fprintf(out, "  (none yet)\n");
+    for (const Command& c : commands())
+        std::fprintf(out, "  %-10s %s\n  %-10s   %s\n", c.name, c.summary, "", c.usage);
+    std::fprintf(out, "\nOptions:\n  --help     show this text\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        printHelp(stderr);
+        return 2;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        printHelp(stdout);
+        return 0;
+    }
+    for (const Command& c : commands())
+        if (name == c.name)
+            return c.run(argc - 2, argv + 2);
+    std::fprintf(stderr, "tapetra-cli: unknown command '%s'\n\n", name.c_str());
+    printHelp(stderr);
+    return 2;
+}

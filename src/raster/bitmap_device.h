@@ -1,0 +1,65 @@
+// A software device that draws into a 24-bit picture, pixel-exact and without
+// any window system: page images, sheet exports and the tests use it.
+#pragma once
+
+#include "device.h"
+#include "dib_rows.h"
+
+#include <utility>
+
+namespace tapetra {
+
+class BitmapDevice : public Device {
+public:
+    // Draws into `target`, which must be a 24-bit picture (it shares its
+    // storage). The drawable area is the whole picture; `caps` supplies the
+    // technology, resolution and depth to report (its sizes default to the
+    // picture's when left 0).
+    BitmapDevice(TDib target, DeviceCaps caps);
+    explicit BitmapDevice(TDib target) : BitmapDevice(std::move(target), MemoryCaps()) {}
+
+    static DeviceCaps MemoryCaps(int dpi = 96);
+
+    const TDib& Target() const { return target_; }
+    bool valid() const { return target_.Bits != nullptr && DibBitCount(target_) == 24; }
+    // The colour at (x, y), or 0 outside.
+    COLORREF GetPixel(int x, int y) const;
+
+    DeviceCaps Caps() const override { return caps_; }
+
+    int StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void* bits,
+                      const BITMAPINFO* info, unsigned usage, std::uint32_t rop) override;
+    int SetDIBitsToDevice(int x, int y, int w, int h, int sx, int sy, int startScan, int numScans,
+                          const void* bits, const BITMAPINFO* info, unsigned usage) override;
+    std::unique_ptr<DeviceBitmap> CreateCompatibleBitmap(int w, int h) override;
+    bool SetDIBits(DeviceBitmap& bitmap, int startScan, int numScans, const void* bits, const BITMAPINFO* info,
+                   unsigned usage) override;
+    bool StretchBlt(int x, int y, int w, int h, const DeviceBitmap& source, int sx, int sy, int sw, int sh,
+                    std::uint32_t rop) override;
+
+    void Rectangle(int left, int top, int right, int bottom) override;
+    void Ellipse(int left, int top, int right, int bottom) override;
+    void Polygon(const std::vector<Point>& points) override;
+    void FillRect(const Rect& rect, const Brush& brush) override;
+    void SetPixel(int x, int y, COLORREF color) override;
+    void TextOut(int x, int y, const std::string& utf8) override;
+    Size GetTextExtent(const std::string& utf8) override;
+
+protected:
+    void DrawLine(Point from, Point to) override;
+
+private:
+    // Combines `color` into pixel (x, y) in the given pen mode; clipped.
+    void plot(int x, int y, COLORREF color, Rop2 mode);
+    void span(int x0, int x1, int y, COLORREF color, Rop2 mode); // inclusive
+    void penPixel(int x, int y, COLORREF color);
+    void outline(const std::vector<Point>& closed);
+    // Nearest-neighbour scaling of a DIB's rows into the target; sy counts
+    // from the bottom. Returns false when nothing could be read.
+    bool stretchRows(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const DibRows& rows, int numScans);
+
+    TDib target_;
+    DeviceCaps caps_;
+};
+
+} // namespace tapetra

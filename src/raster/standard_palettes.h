@@ -1,0 +1,36 @@
+// The 16-colour standard palette, the 256-colour halftone palette and the
+// tables for ordered dithering into the halftone palette.
+#pragma once
+
+#include "dib_types.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tapetra {
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+extern const std::array<Rgb, 16> kStandard16;
+extern const std::array<Rgb, 256> kHalftone256;
+// Threshold matrix, index 8 * (x mod 8) + (y mod 8), y counted from the bottom row.
+extern const std::array<std::uint8_t, 64> kDitherMatrix;
+// Colour cube cell r + 6 g + 36 b (each 0..5) to its halftone palette index.
+extern const std::array<std::uint8_t, 216> kCubeToHalftone;
+
+// Writes `count` colours into a colour table (blue, green, red order).
+template <std::size_t N>
+void FillColorTable(RGBQUAD* table, const std::array<Rgb, N>& colors)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        table[i] = RGBQUAD{colors[i].b, colors[i].g, colors[i].r, 0};
+}
+
+// Ordered dithering of one 24-bit row (blue, green, red bytes) into halftone
+// palette indices. `bottomRow` is the row's number counted from the bottom of
+// the picture, which selects the matrix column used.
+void OrderedDitherRow(const std::uint8_t* bgr, std::uint8_t* out, int width, int bottomRow);
+
+} // namespace tapetra
