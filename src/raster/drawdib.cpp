@@ -89,8 +89,10 @@ void copyPixels24(const std::uint8_t* src, const std::uint8_t* next, const int* 
     int i = first;
     std::uint8_t* out = dst + 3 * first;
     for (; i + 4 <= safeEnd; i += 4, out += 12) {
-        if (next)
+        if (next) {
             __builtin_prefetch(next + map[i]);
+            __builtin_prefetch(next + map[i + 2]);
+        }
         std::uint32_t a, b, c, d;
         std::memcpy(&a, src + map[i], 4);
         std::memcpy(&b, src + map[i + 1], 4);
