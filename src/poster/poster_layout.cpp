@@ -56,14 +56,19 @@ std::array<CheckValue*, 12> PosterLayout::OptionChecks()
             &NotVerzCheck, &CutHintsCheck, &KlrandCheck,  &KlPrintCheck,     &NoKlRCheck,   &KrShowCheck};
 }
 
+const std::array<std::string, 12>& PosterLayout::OptionCheckNames()
+{
+    static const std::array<std::string, 12> names = {
+        "DoppeltCheck", "SchnittCheck",  "KlebeCheck",  "NoRandLinesCheck", "ZentrCheck", "UseAllCheck",
+        "NotVerzCheck", "CutHintsCheck", "KlrandCheck", "KlPrintCheck",     "NoKlRCheck", "KrShowCheck"};
+    return names;
+}
+
 CheckValue* PosterLayout::CheckByName(const std::string& name)
 {
-    static const char* const names[] = {"DoppeltCheck", "SchnittCheck",  "KlebeCheck",  "NoRandLinesCheck",
-                                        "ZentrCheck",   "UseAllCheck",   "NotVerzCheck", "CutHintsCheck",
-                                        "KlrandCheck",  "KlPrintCheck",  "NoKlRCheck",   "KrShowCheck"};
     const auto checks = OptionChecks();
     for (std::size_t i = 0; i < checks.size(); ++i)
-        if (name == names[i])
+        if (name == OptionCheckNames()[i])
             return checks[i];
     return nullptr;
 }

@@ -99,6 +99,7 @@ public:
     TextValue MMBar, Edit6, Edit7, Edit8, Edit9, Edit10, Edit1, Edit2;
     // The check boxes by their control names, in the order of the options.
     CheckValue* CheckByName(const std::string& name);
+    static const std::array<std::string, 12>& OptionCheckNames();
     // The option check boxes of the settings pages.
     std::array<CheckValue*, 12> OptionChecks();
 
