@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 using namespace tapetra;
 using namespace tapetra::test;
@@ -79,6 +81,12 @@ TEST(CliSheet, WritesThePageImageTheEngineComposes)
     ASSERT_EQ(r.status, 0) << r.err;
     // A5 at 300 dpi with 5 mm margins: 1630 x 2362 pixels; at 60 DPI 326 x 472.
     EXPECT_EQ(r.out, "{\"sheet\":3,\"sheets\":4,\"width\":326,\"height\":472,\"output\":\"" + out + "\"}\n");
+    // Keep the sheet to look at when the test run collects artefacts.
+    if (const char* artefacts = std::getenv("TAPETRA_ARTIFACTS")) {
+        std::filesystem::create_directories(artefacts);
+        std::filesystem::copy_file(out, std::string(artefacts) + "/cli-sheet-3-of-4.bmp",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     TDib written;
     OpenDib(written, out, kFileTypeBmp);
     ASSERT_NE(written.Bits, nullptr) << DibErrorText(written);
