@@ -9,6 +9,9 @@ int RunInfo(int argc, char** argv);
 int RunConvert(int argc, char** argv);
 int RunLayout(int argc, char** argv);
 int RunSheet(int argc, char** argv);
+#ifdef TAPETRA_HAVE_QT
+int RunPoster(int argc, char** argv);
+#endif
 
 // Parses a whole decimal integer; false for anything else.
 bool ParseInt(const char* text, int& value);
