@@ -1,5 +1,6 @@
 #include "library_codecs.h"
 
+#include "jpeg.h"
 #include "png.h"
 
 namespace tapetra::codecs {
@@ -7,6 +8,7 @@ namespace tapetra::codecs {
 const std::vector<CodecEntry>& LibraryCodecs()
 {
     static const std::vector<CodecEntry> table{
+        {"JPEG", {7, 8}, {".jpg", ".jpeg", ".jpe", ".jfif", ".jif"}, SniffJpeg, DecodeJpeg, EncodeJpeg},
         {"PNG", {15}, {".png"}, SniffPng, DecodePng, EncodePng},
     };
     return table;
