@@ -143,3 +143,17 @@ TEST(CliConvert, BadArgumentsGiveUsage)
         EXPECT_NE(r.err.find("Usage"), std::string::npos) << args;
     }
 }
+
+TEST(CliConvert, JpegQualityIs75UnlessGiven)
+{
+    REQUIRE_TOOL("identify");
+    TempDir dir;
+    ASSERT_EQ(SaveDib(Photo(64, 64), dir / "in.png", kFileTypePng), 1);
+    const std::string in = Q(dir / "in.png");
+    ASSERT_EQ(Cli(dir, "convert " + in + " " + Q(dir / "default.jpg")).status, 0);
+    ASSERT_EQ(Cli(dir, "convert " + in + " " + Q(dir / "q75.jpg") + " --jpeg-quality 75").status, 0);
+    ASSERT_EQ(Cli(dir, "convert " + in + " " + Q(dir / "q30.jif") + " --jpeg-quality=30").status, 0);
+    EXPECT_EQ(ReadBytes(dir / "default.jpg"), ReadBytes(dir / "q75.jpg"));
+    Shell("identify -format %Q " + Q(dir / "q30.jif") + " > " + Q(dir / "q.txt"));
+    EXPECT_EQ(ReadText(dir / "q.txt"), "30");
+}

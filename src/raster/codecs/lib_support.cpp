@@ -193,7 +193,7 @@ void RowToGrey(const TDib& dib, int y, std::uint8_t* grey)
         grey[x] = table[grey[x]];
 }
 
-std::string WriteErrorText(int err)
+const char* WriteErrorText(int err)
 {
     switch (err) {
     case ENOSPC:

@@ -85,7 +85,7 @@ inline std::uint8_t OnWhite(unsigned value, unsigned alpha)
 inline std::uint8_t To8(unsigned v16) { return static_cast<std::uint8_t>((v16 * 255u + 32767u) / 65535u); }
 
 // The error text for a failed write with errno `err`.
-std::string WriteErrorText(int err);
+const char* WriteErrorText(int err);
 
 // A file opened for writing with stdio. Close() flushes and closes and tells
 // whether every byte reached the file; the destructor closes without asking.
