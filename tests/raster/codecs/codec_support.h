@@ -317,6 +317,10 @@ inline void AppendBe32(ByteVec& d, std::uint32_t v)
     for (int i = 3; i >= 0; --i)
         d.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-inline void AppendText(ByteVec& d, const char* text) { d.insert(d.end(), text, text + std::strlen(text)); }
+inline void AppendText(ByteVec& d, const char* text)
+{
+    for (const char* p = text; *p; ++p)
+        d.push_back(static_cast<std::uint8_t>(*p));
+}
 
 } // namespace tapetra::test
