@@ -62,7 +62,8 @@ inline std::uint8_t OnWhite(std::uint8_t c, std::uint8_t a)
     return static_cast<std::uint8_t>(255 - ((255 - c) * a + 127) / 255);
 }
 
-inline std::uint8_t Five(unsigned v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
+// A 5-bit value to the nearest 8-bit value.
+inline std::uint8_t Five(unsigned v) { return static_cast<std::uint8_t>((v * 255 + 15) / 31); }
 
 // A 15/16/24/32-bit colour (little-endian, blue first) to red, green, blue;
 // with `alpha` the colour is put onto white.
