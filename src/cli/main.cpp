@@ -1,4 +1,6 @@
 // tapetra-cli: the poster engine and the picture operations without a window.
+#include "commands.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,7 +19,11 @@ struct Command {
 // receives the arguments after its name.
 const std::vector<Command>& commands()
 {
-    static const std::vector<Command> list{};
+    static const std::vector<Command> list{
+        {"info", "info FILE", "size and depth of a picture file as JSON", tapetra::cli::RunInfo},
+        {"convert", "convert IN OUT [--type CODE] [--jpeg-quality Q] [--jp2-quality Q] [--tiff-compression lzw|none]",
+         "read a picture file and write it in another format", tapetra::cli::RunConvert},
+    };
     return list;
 }
 

@@ -309,6 +309,20 @@ bool BitmapDevice::stretchRows(int x, int y, int w, int h, int sx, int sy, int s
     if (!rows.valid() || !target_.Bits || w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return false;
     const int W = DibWidth(target_), H = DibHeight(target_);
+    if (sw == w && rows.bitCount() == 24) {
+        // One to one: whole runs of bytes, no column map.
+        const int i0 = std::max({0, -x, -sx}), i1 = std::min({w, W - x, rows.width() - sx});
+        if (i0 >= i1)
+            return true;
+        const auto bytes = static_cast<std::size_t>(3 * (i1 - i0));
+        for (int j = std::max(0, -y); j < h && y + j < H; ++j) {
+            const long long r = sy + sh - 1 - static_cast<long long>(sh) * j / h;
+            const std::uint8_t* src = r >= 0 && r <= 0x7FFFFFFF ? rows.row(static_cast<int>(r), numScans) : nullptr;
+            if (src)
+                std::memcpy(DibRow(target_, y + j) + 3 * (x + i0), src + 3 * (sx + i0), bytes);
+        }
+        return true;
+    }
     // Destination columns inside the target whose source column is inside the DIB.
     const int i0 = std::max(0, -x), i1 = std::min(w, W - x); // [i0, i1)
     std::vector<int> columns;

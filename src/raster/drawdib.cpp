@@ -74,19 +74,42 @@ ColumnMap makeColumnMap(int destWidth, int srcX, int srcWidth, int scale, std::i
     return m;
 }
 
-// Copies the mapped 3-byte pixels first..last of a source row into a row buffer.
-void copyPixels24(const std::uint8_t* src, const int* map, int first, int last, std::uint8_t* dst, int rowBytes)
+// Copies the mapped 3-byte pixels first..last of a source row into a row
+// buffer. `next` (may be nullptr) is the source row needed next: it lies far
+// away in memory, so it is fetched ahead while this row is copied.
+void copyPixels24(const std::uint8_t* src, const std::uint8_t* next, const int* map, int first, int last,
+                  std::uint8_t* dst, int rowBytes)
 {
-    int i = first;
     // Whole 4-byte moves while the fourth byte is still inside the source row;
-    // it is overwritten by the next pixel in the destination.
-    for (; i < last && map[i] + 4 <= rowBytes; ++i) {
+    // it is overwritten by the next pixel in the destination. The map rises,
+    // so only the tail of the row needs the exact 3-byte move.
+    int safeEnd = last; // [first, safeEnd) may use 4-byte moves
+    while (safeEnd > first && map[safeEnd - 1] + 4 > rowBytes)
+        --safeEnd;
+    int i = first;
+    std::uint8_t* out = dst + 3 * first;
+    for (; i + 4 <= safeEnd; i += 4, out += 12) {
+        if (next) {
+            __builtin_prefetch(next + map[i]);
+            __builtin_prefetch(next + map[i + 2]);
+        }
+        std::uint32_t a, b, c, d;
+        std::memcpy(&a, src + map[i], 4);
+        std::memcpy(&b, src + map[i + 1], 4);
+        std::memcpy(&c, src + map[i + 2], 4);
+        std::memcpy(&d, src + map[i + 3], 4);
+        std::memcpy(out, &a, 4);
+        std::memcpy(out + 3, &b, 4);
+        std::memcpy(out + 6, &c, 4);
+        std::memcpy(out + 9, &d, 4);
+    }
+    for (; i < safeEnd; ++i, out += 3) {
         std::uint32_t v;
         std::memcpy(&v, src + map[i], 4);
-        std::memcpy(dst + 3 * i, &v, 4);
+        std::memcpy(out, &v, 4);
     }
-    for (; i <= last; ++i)
-        std::memcpy(dst + 3 * i, src + map[i], 3);
+    for (; i <= last; ++i, out += 3)
+        std::memcpy(out, src + map[i], 3);
 }
 
 // The shared walk of the row routines; `copy` fills the row buffer from a source row.
@@ -104,7 +127,10 @@ void drawRows(Device& dc, int x, int y, int destWidth, int destHeight, const TDi
             std::memset(rowDib.Bits, 0, static_cast<std::size_t>(rowDib.Stride));
             previous = -1; // the buffer no longer holds the previous row
         } else if (offset != previous) {
-            copy(dib.Bits + offset);
+            const std::int64_t next =
+                (height - 1 - (topRow + static_cast<std::int64_t>(srcHeight) * (r + 1) / destHeight)) * dib.Stride;
+            const bool useNext = r + 1 < destHeight && next != offset && next >= 0 && next <= maxOffset;
+            copy(dib.Bits + offset, useNext ? dib.Bits + next : nullptr);
             previous = offset;
         }
         dc.SetDIBitsToDevice(x, y + r, destWidth, 1, 0, 0, 0, 1, rowDib.Bits, rowDib.Info, DIB_RGB_COLORS);
@@ -124,9 +150,9 @@ void DrawDibRows24(Device& dc, int x, int y, int destWidth, int destHeight, cons
         return;
     const int rowBytes = 3 * DibWidth(dib);
     const ColumnMap m = makeColumnMap(destWidth, srcX, srcWidth, 3, rowBytes);
-    drawRows(dc, x, y, destWidth, destHeight, dib, topRow, srcHeight, rowDib, [&](const std::uint8_t* src) {
+    drawRows(dc, x, y, destWidth, destHeight, dib, topRow, srcHeight, rowDib, [&](const std::uint8_t* src, const std::uint8_t* next) {
         if (m.first <= m.last)
-            copyPixels24(src, m.map.data(), m.first, m.last, rowDib.Bits, rowBytes);
+            copyPixels24(src, next, m.map.data(), m.first, m.last, rowDib.Bits, rowBytes);
     });
     deldib(rowDib);
 }
@@ -141,7 +167,7 @@ void DrawDibRows8(Device& dc, int x, int y, int destWidth, int destHeight, const
     if (!rowDib.Bits)
         return;
     const ColumnMap m = makeColumnMap(destWidth, srcX, srcWidth, 1, DibWidth(dib));
-    drawRows(dc, x, y, destWidth, destHeight, dib, topRow, srcHeight, rowDib, [&](const std::uint8_t* src) {
+    drawRows(dc, x, y, destWidth, destHeight, dib, topRow, srcHeight, rowDib, [&](const std::uint8_t* src, const std::uint8_t*) {
         for (int i = m.first; i <= m.last; ++i)
             rowDib.Bits[i] = src[m.map[static_cast<std::size_t>(i)]];
     });
