@@ -1,6 +1,8 @@
 #include "operations/cp1252.h"
 #include "operations/filter_record.h"
 
+#include "support/files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <vector>
 
 using namespace tapetra;
+using tapetra::test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,33 +22,6 @@ std::int32_t I32At(const std::vector<std::uint8_t>& b, std::size_t at)
 {
     return static_cast<std::int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t{b[at + 3]} << 24));
 }
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& p, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-class TempDir {
-public:
-    TempDir()
-    {
-        path_ = fs::temp_directory_path() / ("tapetra-filters-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::vector<TFilterRecord> TwoFilters()
 {
@@ -86,12 +62,12 @@ TEST(FilterRecord, FieldsAtTheirOffsets)
 TEST(UserFilterFile, TwoFiltersRoundTripByteForByte)
 {
     TempDir dir;
-    const fs::path file = dir.path() / kUserFilterFileName;
+    const fs::path file = fs::path(dir.path()) / kUserFilterFileName;
     const std::vector<TFilterRecord> filters = TwoFilters();
     ASSERT_TRUE(WriteUserFilters(file.string(), filters));
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 
-    const std::vector<std::uint8_t> bytes = ReadBytes(file);
+    const std::vector<std::uint8_t> bytes = tapetra::test::ReadBytes(file.string());
     ASSERT_EQ(bytes.size(), 8u + 2 * 624);
     EXPECT_EQ((std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 8)),
               (std::vector<std::uint8_t>{0xF7, 0xE1, 0x05, 0x00, 0x02, 0x00, 0x00, 0x00})); // 385527, 2
@@ -136,8 +112,9 @@ TEST(UserFilterFile, DamagedFilesGiveAnEmptyList)
         b[6] = static_cast<std::uint8_t>(u >> 16), b[7] = static_cast<std::uint8_t>(u >> 24);
         return b;
     };
-    auto otherMagic = good;
-    otherMagic[0] ^= 1;
+    std::vector<std::uint8_t> otherMagic = good;
+    if (!otherMagic.empty())
+        otherMagic[0] ^= 1;
     cases.push_back({"another magic number", otherMagic, 0});
     cases.push_back({"empty file", {}, 0});
     cases.push_back({"shorter than the header", std::vector<std::uint8_t>(good.begin(), good.begin() + 6), 0});
@@ -149,11 +126,11 @@ TEST(UserFilterFile, DamagedFilesGiveAnEmptyList)
     cases.push_back({"fewer than stored", withCount(1), 1});
     for (const Case& c : cases) {
         EXPECT_EQ(ParseUserFilters(c.bytes).size(), c.records) << c.what;
-        const fs::path file = dir.path() / "case.dat";
-        WriteBytes(file, c.bytes);
+        const fs::path file = fs::path(dir.path()) / "case.dat";
+        tapetra::test::WriteBytes(file.string(), c.bytes);
         EXPECT_EQ(ReadUserFilters(file.string()).size(), c.records) << c.what;
     }
-    EXPECT_TRUE(ReadUserFilters((dir.path() / "missing.dat").string()).empty());
+    EXPECT_TRUE(ReadUserFilters((fs::path(dir.path()) / "missing.dat").string()).empty());
 }
 
 TEST(UserFilterFile, NameWithoutTerminatorIsCutAt256)
@@ -169,10 +146,10 @@ TEST(UserFilterFile, NameWithoutTerminatorIsCutAt256)
 TEST(UserFilterFile, UnwritablePlaceReportsFailure)
 {
     TempDir dir;
-    EXPECT_FALSE(WriteUserFilters((dir.path() / "no-such-folder" / kUserFilterFileName).string(), TwoFilters()));
+    EXPECT_FALSE(WriteUserFilters((fs::path(dir.path()) / "no-such-folder" / kUserFilterFileName).string(), TwoFilters()));
     // A folder where the file should be: the temporary file is written, the
     // rename fails, and the temporary file is cleaned up.
-    const fs::path blocked = dir.path() / "blocked";
+    const fs::path blocked = fs::path(dir.path()) / "blocked";
     fs::create_directories(blocked / "inside");
     EXPECT_FALSE(WriteUserFilters(blocked.string(), TwoFilters()));
     EXPECT_FALSE(fs::exists(blocked.string() + ".tmp"));
