@@ -4,11 +4,9 @@
 #include "json.h"
 #include "poster_args.h"
 
-#include "poster/sheet_composition.h"
-#include "raster/bitmap_device.h"
+#include "poster/sheet_export.h"
 #include "raster/dibfile.h"
 #include "raster/rastra.h"
-#include "raster/rounding.h"
 
 #include <cstdio>
 #include <cstring>
@@ -58,18 +56,12 @@ int RunSheet(int argc, char** argv)
         std::fprintf(stderr, "tapetra-cli sheet: the poster has %d sheet%s\n", sheets, sheets == 1 ? "" : "s");
         return 2;
     }
-    const PrinterQuantities q = layout.Quantities();
-    const auto w = static_cast<int>(Trunc(Trunc(quality) * static_cast<double>(q.PageWidth) / q.dpiX));
-    const auto h = static_cast<int>(Trunc(Trunc(quality) * static_cast<double>(q.PageHeight) / q.dpiY));
-    TDib page;
-    newdib(page, w, h, 24, nullptr, 0);
+    const TDib page = RenderPageImage(layout, quality, static_cast<int>(number));
     if (!page.Bits) {
         std::fprintf(stderr, "Konnte Bitmap nicht erstellen. Sie müssen eine niedrigere Qualität auswählen!\n");
         return 1;
     }
-    std::memset(page.Bits, 255, DibImageSize(page));
-    BitmapDevice dc(page, BitmapDevice::MemoryCaps(static_cast<int>(quality)));
-    PrintPageScreen(dc, layout, w, h, static_cast<int>(number));
+    const int w = DibWidth(page), h = DibHeight(page);
     const std::string out = args.extra["-o"];
     std::string saveError;
     if (SaveDib(page, out, kFileTypeBmp, {}, &saveError) != 1) {

@@ -48,6 +48,17 @@ PosterLayout::PosterLayout(PrinterSource& printer) : printer_(printer)
     KrandylEd.OnChange = [this] { KrandxlEd1Change(); };
     for (CheckValue* c : OptionChecks())
         c->OnClick = [this] { UpdateOptions(); };
+    thepageed.OnChange = [this] { thepageedChange(); };
+    QualiED.OnChange = [this] { thepageedChange(); };
+}
+
+void PosterLayout::thepageedChange()
+{
+    const int sheets = PagesX * PagesY;
+    if (thepageed.Value() > sheets)
+        thepageed.SetValue(sheets); // runs this handler again, which repaints
+    else if (OnPageViewChanged)
+        OnPageViewChanged();
 }
 
 std::array<CheckValue*, 12> PosterLayout::OptionChecks()
