@@ -4,10 +4,40 @@
 #include "wizard/main_form.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QTabWidget>
 #include <QScreen>
 #include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// Prints the wall-clock time (ns since the epoch) when the window first
+// paints, and ends the program.
+class FirstPaintWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, [] {
+                std::printf("first-paint-epoch-ns %lld\n",
+                            static_cast<long long>(QDateTime::currentMSecsSinceEpoch()) * 1000000LL);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool done_ = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -42,6 +72,12 @@ int main(int argc, char** argv)
             }
             QCoreApplication::exit(0);
         });
+
+    // The start-up measurement: the wall-clock time of the first paint, then end.
+    if (!qEnvironmentVariableIsEmpty("TAPETRA_REPORT_FIRST_PAINT")) {
+        auto* watcher = new FirstPaintWatcher(&window);
+        window.installEventFilter(watcher);
+    }
 
     // Smoke tests start the program and let it end after a while (no question asked).
     bool ok = false;
