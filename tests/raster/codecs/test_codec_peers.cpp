@@ -303,6 +303,51 @@ TEST_F(PeerFiles, RleJumpsAndLiterals)
     EXPECT_EQ(getpixel(d4.dib, 9, 5), 7u); // literal 3 4 5 6 7
 }
 
+// Large 16-bit pictures go through a look-up table, small ones through
+// the masks directly: both give the same colours.
+TEST(BitmapReader, SixteenBitTableAndDirectPathAgree)
+{
+    auto file = [](int w, int h, std::uint32_t seed) {
+        const std::size_t stride = static_cast<std::size_t>((w * 2 + 3) / 4 * 4);
+        ByteVec d(66 + stride * static_cast<std::size_t>(h), 0);
+        d[0] = 'B';
+        d[1] = 'M';
+        PutLe32(d, 10, 66);
+        PutLe32(d, 14, 40);
+        PutLe32(d, 18, static_cast<std::uint32_t>(w));
+        PutLe32(d, 22, static_cast<std::uint32_t>(h));
+        PutLe16(d, 26, 1);
+        PutLe16(d, 28, 16);
+        PutLe32(d, 30, 3); // bit fields: 5-6-5
+        PutLe32(d, 54, 0xF800);
+        PutLe32(d, 58, 0x07E0);
+        PutLe32(d, 62, 0x001F);
+        Lcg rnd{seed};
+        for (std::size_t i = 66; i < d.size(); ++i)
+            d[i] = static_cast<std::uint8_t>(rnd.next());
+        return d;
+    };
+    const ByteVec big = file(400, 200, 3);
+    // The bottom 100 rows of the same data as a picture of their own.
+    ByteVec small(big.begin(), big.begin() + 66 + 800 * 100);
+    PutLe32(small, 22, 100);
+    const Decoded a = Decode("BMP", big), b = Decode("BMP", small);
+    ASSERT_EQ(a.error, "");
+    ASSERT_EQ(b.error, "");
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 400; ++x)
+            ASSERT_EQ(getpixel(a.dib, x, 100 + y), getpixel(b.dib, x, y)) << x << ", " << y;
+    // Full-scale channels reach 255, zero stays zero.
+    const std::uint32_t white = getpixel(Decode("BMP", [&] {
+                                             ByteVec w = file(1, 1, 0);
+                                             w[66] = 0xFF;
+                                             w[67] = 0xFF;
+                                             return w;
+                                         }()).dib,
+                                         0, 0);
+    EXPECT_EQ(white, RGB(255, 255, 255));
+}
+
 // Where readers differ: a run that goes past the row's end is cut there
 // (it does not spill into the next row), and an early end of picture leaves
 // the remaining rows at colour 0.
