@@ -348,6 +348,36 @@ TEST(BitmapReader, SixteenBitTableAndDirectPathAgree)
     EXPECT_EQ(white, RGB(255, 255, 255));
 }
 
+// 2-bit bitmaps (four pixels a byte) load as 4-bit pictures.
+TEST(BitmapReader, TwoBitPixelsWidenToFourBits)
+{
+    ByteVec d(14 + 40 + 16 + 2 * 4, 0);
+    d[0] = 'B';
+    d[1] = 'M';
+    PutLe32(d, 10, 70);
+    PutLe32(d, 14, 40);
+    PutLe32(d, 18, 5); // 5 x 2
+    PutLe32(d, 22, 2);
+    PutLe16(d, 26, 1);
+    PutLe16(d, 28, 2);
+    for (int i = 0; i < 4; ++i) // colours i * 60 in blue, green, red
+        d[54 + 4 * i] = d[55 + 4 * i] = d[56 + 4 * i] = static_cast<std::uint8_t>(i * 60);
+    d[70] = 0b00011011; // bottom row: 0 1 2 3 | 3
+    d[71] = 0b11111111;
+    d[74] = 0b11100100; // top row: 3 2 1 0 | 0, padding bits set
+    d[75] = 0b00111111;
+    const Decoded r = Decode("BMP", d);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(DibBitCount(r.dib), 4);
+    const std::uint32_t top[] = {3, 2, 1, 0, 0}, bottom[] = {0, 1, 2, 3, 3};
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(getpixel(r.dib, x, 0), top[x]) << x;
+        EXPECT_EQ(getpixel(r.dib, x, 1), bottom[x]) << x;
+    }
+    EXPECT_EQ(r.dib.Info->bmiColors[2].rgbGreen, 120);
+    EXPECT_EQ(DibRow(r.dib, 1)[2] & 0x0F, 0) << "bits beyond the width are cleared";
+}
+
 // Where readers differ: a run that goes past the row's end is cut there
 // (it does not spill into the next row), and an early end of picture leaves
 // the remaining rows at colour 0.
@@ -414,6 +444,16 @@ TEST_F(PeerFiles, TargaOriginsMapsAndSixteenBitColours)
         }
         ExpectSameReading("TGA", s, kMagickTga, 24);
         ExpectSameReading("TGA", m, kMagickTga, 8);
+        // The same map with 32-bit entries (blue, green, red, alpha).
+        ByteVec m32(m.begin(), m.begin() + 18);
+        m32[7] = 32;
+        for (int i = 0; i < 50; ++i) {
+            const unsigned v = m[18 + 2 * static_cast<std::size_t>(i)] | (m[19 + 2 * static_cast<std::size_t>(i)] << 8);
+            m32.insert(m32.end(), {static_cast<std::uint8_t>((v & 31) * 8), static_cast<std::uint8_t>(((v >> 5) & 31) * 8),
+                                   static_cast<std::uint8_t>(((v >> 10) & 31) * 8), 255});
+        }
+        m32.insert(m32.end(), m.begin() + 18 + 100, m.end());
+        ExpectSameReading("TGA", m32, kMagickTga, 8);
     }
 }
 
