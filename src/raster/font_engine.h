@@ -24,5 +24,7 @@ TextBitmap RenderText(const Font& font, const std::string& utf8);
 
 // Decodes UTF-8 into code points; invalid bytes become U+FFFD.
 std::vector<char32_t> DecodeUtf8(const std::string& utf8);
+// One code point as UTF-8.
+std::string EncodeUtf8(char32_t c);
 
 } // namespace tapetra

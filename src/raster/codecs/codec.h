@@ -18,6 +18,7 @@ struct EncodeOptions {
     int fileType = 0;        // the file type code asked for (e.g. 3 BMP, 11 RLE)
     int jpegQuality = 75;    // 1 ... 99
     int jpeg2000Rate = 1000; // see SetJPEG2000Qual
+    bool tiffLzw = true;     // TIFF: LZW compression, else none
     ProgressFn progress;
 };
 

@@ -13,5 +13,7 @@ inline constexpr const char* kErrTooLarge = "Bild ist zu groß (höchstens 32767
 inline constexpr const char* kErrNoMemory = "Nicht genug Speicher für dieses Bild";
 inline constexpr const char* kErrCannotWrite = "Datei kann nicht geschrieben werden";
 inline constexpr const char* kErrNoPicture = "Kein Bild vorhanden";
+inline constexpr const char* kErrDiskFull = "Nicht genug Platz auf dem Datenträger";
+inline constexpr const char* kErrIsFolder = "Der Name bezeichnet einen Ordner";
 
 } // namespace tapetra::codecs

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace tapetra::test {
+namespace tapetra::codectest {
 
 using ByteVec = std::vector<std::uint8_t>;
 
@@ -323,4 +323,4 @@ inline void AppendText(ByteVec& d, const char* text)
         d.push_back(static_cast<std::uint8_t>(*p));
 }
 
-} // namespace tapetra::test
+} // namespace tapetra::codectest

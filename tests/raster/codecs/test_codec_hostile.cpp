@@ -3,7 +3,7 @@
 // bounds (the sanitizer build runs these too).
 #include "codec_support.h"
 
-namespace tapetra::test {
+namespace tapetra::codectest {
 namespace {
 
 struct Sample {
@@ -296,4 +296,4 @@ TEST(Sniffers, RecogniseTheirOwnFilesOnly)
 }
 
 } // namespace
-} // namespace tapetra::test
+} // namespace tapetra::codectest

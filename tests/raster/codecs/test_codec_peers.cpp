@@ -5,7 +5,7 @@
 
 #include <map>
 
-namespace tapetra::test {
+namespace tapetra::codectest {
 namespace {
 
 std::string Fill(std::string text, const std::map<std::string, std::string>& values)
@@ -590,4 +590,4 @@ INSTANTIATE_TEST_SUITE_P(
                       OursRead{"IFF", 24, "ilbmtoppm {file}"}));
 
 } // namespace
-} // namespace tapetra::test
+} // namespace tapetra::codectest

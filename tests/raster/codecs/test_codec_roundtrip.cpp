@@ -2,7 +2,7 @@
 // and colours exactly.
 #include "codec_support.h"
 
-namespace tapetra::test {
+namespace tapetra::codectest {
 namespace {
 
 struct RoundTrip {
@@ -140,4 +140,4 @@ TEST(CodecProgress, LargePicturesReportRisingPercentages)
 }
 
 } // namespace
-} // namespace tapetra::test
+} // namespace tapetra::codectest

@@ -1,0 +1,19 @@
+// The commands of tapetra-cli. Each receives the arguments after its name and
+// returns the exit status: 0 done, 1 failed (message on stderr), 2 bad
+// arguments (usage on stderr).
+#pragma once
+
+namespace tapetra::cli {
+
+int RunInfo(int argc, char** argv);
+int RunConvert(int argc, char** argv);
+int RunLayout(int argc, char** argv);
+int RunSheet(int argc, char** argv);
+#ifdef TAPETRA_HAVE_QT
+int RunPoster(int argc, char** argv);
+#endif
+
+// Parses a whole decimal integer; false for anything else.
+bool ParseInt(const char* text, int& value);
+
+} // namespace tapetra::cli

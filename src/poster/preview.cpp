@@ -1,0 +1,119 @@
+#include "preview.h"
+
+#include "raster/rounding.h"
+#include "sheet_composition.h"
+
+namespace tapetra {
+
+std::optional<PreviewCells> ComputePreviewCells(const PosterLayout& layout)
+{
+    const int px = layout.PagesX, py = layout.PagesY;
+    const PrinterQuantities q = layout.Quantities();
+    if (px <= 0 || py <= 0 || q.PageWidth <= 0 || q.PageHeight <= 0)
+        return std::nullopt;
+    PreviewCells c;
+    const std::int64_t w = layout.PreviewWidth - 18;
+    c.cellW = static_cast<int>(w / px - 2);
+    c.cellH = static_cast<int>(((w * 10 / px - 20) * q.PageHeight / q.PageWidth) / 10);
+    if ((c.cellH + 2.0) * py + 18 > layout.ScrollClientHeight * layout.ZoomEd.Value()) {
+        // Too tall for the box: fit by height instead.
+        const std::int64_t h = layout.PreviewHeight - 18;
+        c.cellH = static_cast<int>(h / py - 2);
+        c.cellW = static_cast<int>(((h * 10 / py - 20) * q.PageWidth / q.PageHeight) / 10);
+    }
+    const int g = layout.Options.OptKlrand ? 1 : 0;
+    c.pictW = static_cast<int>(RoundDiv(std::int64_t{100 - layout.Gx() * g} * c.cellW, 100));
+    c.pictH = static_cast<int>(RoundDiv(std::int64_t{100 - layout.Gy() * g} * c.cellH, 100));
+    c.stepW = layout.Options.OptKrShow ? c.cellW : c.pictW;
+    c.stepH = layout.Options.OptKrShow ? c.cellH : c.pictH;
+    return c;
+}
+
+Rect PreviewCellFrame(const PosterLayout& layout, const PreviewCells& c, int i, int j)
+{
+    const int left = 10 + i * (c.stepW + 2);
+    const int top = 10 + j * (c.stepH + 2);
+    int w = c.stepW, h = c.stepH;
+    if (layout.Options.OptNoKlR && layout.Options.OptKlrand) {
+        // The last column and row show their glue strip, which carries picture there.
+        if (i == layout.PagesX - 1)
+            w = c.cellW;
+        if (j == layout.PagesY - 1)
+            h = c.cellH;
+    }
+    return {left, top, left + w, top + h};
+}
+
+void PaintPreview(Device& dc, const PosterLayout& layout)
+{
+    const auto cells = ComputePreviewCells(layout);
+    if (!cells)
+        return;
+    const PreviewCells& c = *cells;
+    const PosterOptions& o = layout.Options;
+    const bool edgeVariant = o.OptNoKlR && o.OptKlrand;
+    for (int i = 0; i < layout.PagesX; ++i) {
+        for (int j = 0; j < layout.PagesY; ++j) {
+            const Rect frame = PreviewCellFrame(layout, c, i, j);
+            dc.SelectBrush(Brush::Solid(RGB(255, 255, 255)));
+            dc.SelectPen({PenStyle::Solid, 1, RGB(255, 255, 255)});
+            dc.SetROP2(Rop2::CopyPen);
+            dc.Rectangle(frame.left, frame.top, frame.right, frame.bottom);
+            if (layout.IsSkipped(i, j)) {
+                if (edgeVariant)
+                    XitOut(dc, frame.left, frame.top, frame.right, frame.bottom);
+                else
+                    XitOut(dc, frame.left, frame.top, frame.left + c.pictW, frame.top + c.pictH);
+            } else if (edgeVariant) {
+                SpezialPrintPage(dc, layout, i, j, frame.left, frame.top, frame.left + c.pictW, frame.top + c.pictH,
+                                 o.OptKrShow, false);
+            } else {
+                PrintPage(dc, layout, i, j, frame.left, frame.top, frame.left + c.pictW, frame.top + c.pictH,
+                          o.OptKrShow, false);
+            }
+            if (o.OptKlrand && o.OptKrShow) {
+                dc.SelectPen({PenStyle::Dot, 1, RGB(0, 0, 0)});
+                if (!(i == layout.PagesX - 1 && o.OptNoKlR)) {
+                    dc.MoveTo(frame.left + c.pictW + 1, frame.top);
+                    dc.LineTo(frame.left + c.pictW + 1, frame.top + c.pictH + 1);
+                }
+                if (!(j == layout.PagesY - 1 && o.OptNoKlR)) {
+                    dc.MoveTo(frame.left, frame.top + c.pictH + 1);
+                    dc.LineTo(frame.left + c.pictW + 1, frame.top + c.pictH + 1);
+                }
+                dc.SelectPen({PenStyle::Solid, 1, RGB(0, 0, 0)});
+            }
+        }
+    }
+}
+
+std::optional<std::pair<int, int>> PreviewHit(const PosterLayout& layout, int x, int y)
+{
+    const auto cells = ComputePreviewCells(layout);
+    if (!cells)
+        return std::nullopt;
+    for (int i = 0; i < layout.PagesX; ++i)
+        for (int j = 0; j < layout.PagesY; ++j) {
+            const Rect f = PreviewCellFrame(layout, *cells, i, j);
+            if (x >= f.left && x <= f.right && y >= f.top && y <= f.bottom)
+                return std::make_pair(i, j);
+        }
+    return std::nullopt;
+}
+
+bool VorschauBoxMouseDown(PosterLayout& layout, int x, int y, bool leftButton)
+{
+    const auto hit = PreviewHit(layout, x, y);
+    if (!hit)
+        return false;
+    if (layout.PageBtn0Down) {
+        layout.ToggleSkipped(hit->first, hit->second);
+        if (layout.OnPreviewChanged)
+            layout.OnPreviewChanged();
+        return true;
+    }
+    const double zoom = layout.ZoomEd.Value();
+    return layout.ZoomEd.SetValue(leftButton ? zoom * 1.1 : zoom / 1.1);
+}
+
+} // namespace tapetra

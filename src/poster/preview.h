@@ -1,0 +1,35 @@
+// The sheet preview of the size tab: one small cell per sheet, switched-off
+// sheets crossed out, clicks switching sheets or zooming.
+#pragma once
+
+#include "poster_layout.h"
+#include "raster/device.h"
+
+#include <optional>
+#include <utility>
+
+namespace tapetra {
+
+struct PreviewCells {
+    int cellW = 0, cellH = 0; // a whole sheet
+    int pictW = 0, pictH = 0; // its picture area
+    int stepW = 0, stepH = 0; // pitch of the cells (without the 2-pixel gap)
+};
+
+// The cell sizes for the current preview box; nothing while the grid is empty.
+std::optional<PreviewCells> ComputePreviewCells(const PosterLayout& layout);
+// The frame of the cell of column i, row j.
+Rect PreviewCellFrame(const PosterLayout& layout, const PreviewCells& cells, int i, int j);
+
+// Paints the whole preview (VorschauBoxPaint).
+void PaintPreview(Device& dc, const PosterLayout& layout);
+
+// The cell hit by a point, edges included; none between cells.
+std::optional<std::pair<int, int>> PreviewHit(const PosterLayout& layout, int x, int y);
+
+// A mouse button pressed in the preview (VorschauBoxMouseDown / klickpage):
+// switches the hit sheet off or on, or zooms by 1.1 (left button in) per the
+// click mode. Returns whether anything changed.
+bool VorschauBoxMouseDown(PosterLayout& layout, int x, int y, bool leftButton);
+
+} // namespace tapetra
