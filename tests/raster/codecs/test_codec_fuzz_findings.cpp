@@ -2,7 +2,7 @@
 // as a sound picture or fail cleanly (the sanitizer build runs these too).
 #include "codec_support.h"
 
-namespace tapetra::test {
+namespace tapetra::codectest {
 namespace {
 
 struct Finding {
@@ -37,4 +37,4 @@ TEST(FuzzFindings, ReadSoundlyOrFailCleanly)
 }
 
 } // namespace
-} // namespace tapetra::test
+} // namespace tapetra::codectest
