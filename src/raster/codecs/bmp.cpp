@@ -201,6 +201,14 @@ std::string ReadLayout(Bytes d, BmpLayout& L)
         return kErrTruncated;
     if (L.bitsOffset >= d.size())
         return kErrTruncated;
+    if (L.compression != kBiRle8 && L.compression != kBiRle4) {
+        // Uncompressed rows must all be there (the last row's padding may
+        // be missing); checked before any pixel memory is taken.
+        const std::int64_t stride = DibRowBytes(L.width, L.bits);
+        const std::int64_t rowBytes = (L.width * L.bits + 7) / 8;
+        if (static_cast<std::uint64_t>(stride * (L.height - 1) + rowBytes) > d.size() - L.bitsOffset)
+            return kErrTruncated;
+    }
     return {};
 }
 
@@ -214,11 +222,7 @@ std::string DecodeUncompressed(Bytes d, const BmpLayout& L, TDib& out, RowProgre
 {
     const int w = static_cast<int>(L.width), h = static_cast<int>(L.height);
     const std::int64_t srcStride = DibRowBytes(L.width, L.bits);
-    const std::int64_t rowBytes = (L.width * L.bits + 7) / 8;
-    // The last row's padding may be missing.
-    if (static_cast<std::uint64_t>(L.bitsOffset) + static_cast<std::uint64_t>(srcStride * (h - 1) + rowBytes) >
-        d.size())
-        return kErrTruncated;
+    const std::int64_t rowBytes = (L.width * L.bits + 7) / 8; // all there: see ReadLayout
     const std::uint8_t* src = d.data() + L.bitsOffset;
 
     Channel ch[4];
