@@ -7,6 +7,7 @@ namespace tapetra::cli {
 
 int RunInfo(int argc, char** argv);
 int RunConvert(int argc, char** argv);
+int RunApply(int argc, char** argv);
 
 // Parses a whole decimal integer; false for anything else.
 bool ParseInt(const char* text, int& value);

@@ -23,6 +23,8 @@ const std::vector<Command>& commands()
         {"info", "info FILE", "size and depth of a picture file as JSON", tapetra::cli::RunInfo},
         {"convert", "convert IN OUT [--type CODE] [--jpeg-quality Q] [--jp2-quality Q] [--tiff-compression lzw|none]",
          "read a picture file and write it in another format", tapetra::cli::RunConvert},
+        {"apply", "apply IN OUT [--mask MASK] OP...  (apply --help lists the operations)",
+         "run colour adjustments and filters on a picture file", tapetra::cli::RunApply},
     };
     return list;
 }

@@ -463,3 +463,35 @@ TEST(SelectionRuns, WholeBytesPartialBytesAndTheTail)
         EXPECT_EQ(runs, c.runs) << "width " << c.width;
     }
 }
+
+TEST(SelectionMasks, NonBlackPixelsOfAPictureAreSelected)
+{
+    const COLORREF colours[5] = {RGB(0, 0, 0), RGB(1, 0, 0), RGB(0, 0, 1), RGB(0, 1, 0), RGB(255, 255, 255)};
+    const TDib rgb = MakePicture(11, 3, 24, [&](int x, int y) { return colours[(x + y) % 5]; });
+    TDib mask;
+    ASSERT_TRUE(MaskFromPicture(rgb, mask));
+    ASSERT_TRUE(MaskFits(rgb, &mask));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 11; ++x)
+            EXPECT_EQ(getpixel(mask, x, y), (x + y) % 5 == 0 ? 0u : 1u) << x << "," << y;
+
+    // Palette pictures go by the colour of the index, not the index: here
+    // index 1 of a 1-bit picture is black and index 0 white.
+    TDib bw = MakePicture(10, 2, 1, [](int x, int) { return static_cast<std::uint32_t>(x % 3 == 0); });
+    bw.Info->bmiColors[0] = RGBQUAD{255, 255, 255, 0};
+    bw.Info->bmiColors[1] = RGBQUAD{0, 0, 0, 0};
+    ASSERT_TRUE(MaskFromPicture(bw, mask));
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(getpixel(mask, x, 1), x % 3 == 0 ? 0u : 1u) << x;
+
+    TDib four = MakePicture(5, 1, 4, [](int x, int) { return static_cast<std::uint32_t>(x); });
+    four.Info->bmiColors[3] = RGBQUAD{0, 0, 0, 0}; // index 0 is black in the standard palette already
+    ASSERT_TRUE(MaskFromPicture(four, mask));
+    const std::uint32_t want4[5] = {0, 1, 1, 0, 1};
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(getpixel(mask, x, 0), want4[x]) << x;
+
+    TDib none;
+    EXPECT_FALSE(MaskFromPicture(none, mask));
+    EXPECT_EQ(mask.Bits, nullptr);
+}
