@@ -495,3 +495,36 @@ TEST(SelectionMasks, NonBlackPixelsOfAPictureAreSelected)
     EXPECT_FALSE(MaskFromPicture(none, mask));
     EXPECT_EQ(mask.Bits, nullptr);
 }
+
+// Long runs take the wide loops (blocks of 64 pixels, where the processor has
+// them); a single pixel always takes the plain loop. Both must give the same
+// bytes, for every channel value in every position of a block.
+TEST(ColourCoverage, LongRunsGiveWhatSinglePixelsGive)
+{
+    const int w = 259, h = 6; // four blocks of 64 and a tail of 3
+    Noise noise(21);
+    const TDib original = MakePicture(w, h, 24, [&](int x, int y) {
+        if (y < 3) // every value in every channel, shifted between rows
+            return RGB((x + 7 * y) % 256, (3 * x + y) % 256, (511 - x + 11 * y) % 256);
+        return RGB(noise.byte(), noise.byte(), noise.byte());
+    });
+    const TDib mask = MakeMask(w, h, [](int x, int y) { return y % 2 == 0 || (x >= 5 && x < 200); });
+    for (const NamedOp& op : AllColourOps()) {
+        if (op.name == "StretchHistogramm")
+            continue; // its result depends on the whole picture
+        SCOPED_TRACE(op.name);
+        for (const TDib* m : {static_cast<const TDib*>(nullptr), &mask}) {
+            TDib wide = DeepCopy(original);
+            ASSERT_EQ(op.op(wide, m), OpStatus::Done);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    TDib one = MakePicture(1, 1, 24, [&](int, int) { return getpixel(original, x, y); });
+                    if (!m || getpixel(*m, x, y)) {
+                        ASSERT_EQ(op.op(one, nullptr), OpStatus::Done);
+                    }
+                    ASSERT_EQ(getpixel(wide, x, y), getpixel(one, 0, 0))
+                        << x << "," << y << (m ? " masked" : "");
+                }
+        }
+    }
+}
