@@ -179,6 +179,28 @@ VBMI std::size_t GrayscaleImpl(std::uint8_t* p, std::size_t pixels)
     return done;
 }
 
+VBMI std::size_t LuminanceRangeImpl(const std::uint8_t* p, std::size_t pixels, int& low, int& high)
+{
+    const Shuffles& s = Tables();
+    __m512i lo = _mm512_set1_epi8(static_cast<char>(0xFF)), hi = _mm512_setzero_si512();
+    std::size_t done = 0;
+    for (; done + 64 <= pixels; done += 64, p += 192) {
+        const __m512i y = Luminance(Split(p, s));
+        lo = _mm512_min_epu8(lo, y);
+        hi = _mm512_max_epu8(hi, y);
+    }
+    if (done > 0) {
+        alignas(64) std::uint8_t l[64], h[64];
+        _mm512_store_si512(l, lo);
+        _mm512_store_si512(h, hi);
+        for (int i = 0; i < 64; ++i) {
+            low = l[i] < low ? l[i] : low;
+            high = h[i] > high ? h[i] : high;
+        }
+    }
+    return done;
+}
+
 VBMI std::size_t SolarImpl(std::uint8_t* p, std::size_t pixels, int limit)
 {
     const Shuffles& s = Tables();
@@ -263,6 +285,11 @@ std::size_t MapPixels(std::uint8_t* p, std::size_t pixels, const std::uint8_t* r
 
 std::size_t Grayscale(std::uint8_t* p, std::size_t pixels) { return Available() ? GrayscaleImpl(p, pixels) : 0; }
 
+std::size_t LuminanceRange(const std::uint8_t* p, std::size_t pixels, int& low, int& high)
+{
+    return Available() ? LuminanceRangeImpl(p, pixels, low, high) : 0;
+}
+
 std::size_t Solar(std::uint8_t* p, std::size_t pixels, int limit)
 {
     return Available() ? SolarImpl(p, pixels, limit) : 0;
@@ -290,6 +317,7 @@ std::size_t MapPixels(std::uint8_t*, std::size_t, const std::uint8_t*, const std
     return 0;
 }
 std::size_t Grayscale(std::uint8_t*, std::size_t) { return 0; }
+std::size_t LuminanceRange(const std::uint8_t*, std::size_t, int&, int&) { return 0; }
 std::size_t Solar(std::uint8_t*, std::size_t, int) { return 0; }
 std::size_t HighMidShadow(std::uint8_t*, std::size_t, const std::uint8_t*, const std::uint8_t*, const std::uint8_t*)
 {

@@ -20,6 +20,9 @@ std::size_t MapPixels(std::uint8_t* p, std::size_t pixels, const std::uint8_t* r
                       const std::uint8_t* blue);
 // Luminance (30 R + 59 G + 11 B) div 100 into all three channels.
 std::size_t Grayscale(std::uint8_t* p, std::size_t pixels);
+// Lowers `low` and raises `high` to the smallest and largest luminance
+// (30 R + 59 G + 11 B) div 100 of the pixels; returns the pixels looked at.
+std::size_t LuminanceRange(const std::uint8_t* p, std::size_t pixels, int& low, int& high);
 // Inverts pixels whose R + G + B >= limit (0 … 766).
 std::size_t Solar(std::uint8_t* p, std::size_t pixels, int limit);
 // Per luminance: white[y] / black[y] are 0xFF where the pixel becomes white

@@ -528,3 +528,21 @@ TEST(ColourCoverage, LongRunsGiveWhatSinglePixelsGive)
         }
     }
 }
+
+TEST(StretchHistogramm, ExtremesAnywhereInALongRow)
+{
+    // The darkest and brightest pixel inside a block of 64, or in the tail.
+    for (const auto& [dark, bright] : {std::pair{70, 130}, std::pair{257, 3}, std::pair{0, 258}}) {
+        TDib dib = MakePicture(259, 2, 24, [&](int x, int y) {
+            if (y == 0 && x == dark)
+                return RGB(50, 50, 50);
+            if (y == 1 && x == bright)
+                return RGB(200, 200, 200);
+            return RGB(125, 125, 125);
+        });
+        ASSERT_EQ(StretchHistogramm(dib), OpStatus::Done);
+        EXPECT_EQ(getpixel(dib, dark, 0), RGB(0, 0, 0)) << dark;
+        EXPECT_EQ(getpixel(dib, bright, 1), RGB(254, 254, 254)) << bright;
+        EXPECT_EQ(getpixel(dib, 100, 1), RGB(127, 127, 127));
+    }
+}
