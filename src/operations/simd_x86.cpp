@@ -4,7 +4,9 @@
 #define TAPETRA_HAVE_X86_SIMD 1
 // GCC 12 reports the deliberately undefined upper halves inside its own
 // AVX-512 intrinsics (_mm256_undefined_si256) as maybe uninitialised.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #endif
 
