@@ -121,26 +121,22 @@ VBMI inline void Join(std::uint8_t* p, const Planes& planes, const Shuffles& s)
 VBMI inline __m512i WidenLow(__m512i v) { return _mm512_cvtepu8_epi16(_mm512_castsi512_si256(v)); }
 VBMI inline __m512i WidenHigh(__m512i v) { return _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(0xFF, v, 1)); }
 
-// Two vectors of 32 16-bit values (each below 256) back into 64 bytes.
-VBMI inline __m512i Narrow(__m512i low, __m512i high)
-{
-    return _mm512_inserti64x4(_mm512_zextsi256_si512(_mm512_cvtepi16_epi8(low)), _mm512_cvtepi16_epi8(high), 1);
-}
-
-// (30 R + 59 G + 11 B) div 100 on 16-bit lanes; the division is a
-// multiply-high that is exact for every sum up to 25500.
-VBMI inline __m512i Luminance16(__m512i b, __m512i g, __m512i r)
-{
-    const __m512i sum = _mm512_add_epi16(
-        _mm512_add_epi16(_mm512_mullo_epi16(r, _mm512_set1_epi16(30)), _mm512_mullo_epi16(g, _mm512_set1_epi16(59))),
-        _mm512_mullo_epi16(b, _mm512_set1_epi16(11)));
-    return _mm512_srli_epi16(_mm512_mulhi_epu16(sum, _mm512_set1_epi16(5243)), 3);
-}
-
+// (30 R + 59 G + 11 B) div 100 of 64 pixels. Red and green (and blue with a
+// zero) are paired into 16-bit lanes and multiplied-and-added; the sum is at
+// most 25500, and the division is a multiply-high that is exact up to there.
+// Packing undoes the pairing's lane order.
 VBMI inline __m512i Luminance(const Planes& p)
 {
-    return Narrow(Luminance16(WidenLow(p.b), WidenLow(p.g), WidenLow(p.r)),
-                  Luminance16(WidenHigh(p.b), WidenHigh(p.g), WidenHigh(p.r)));
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i redGreen = _mm512_set1_epi16(static_cast<short>(30 | (59 << 8)));
+    const __m512i blueOnly = _mm512_set1_epi16(11);
+    const __m512i magic = _mm512_set1_epi16(5243);
+    const __m512i low = _mm512_add_epi16(_mm512_maddubs_epi16(_mm512_unpacklo_epi8(p.r, p.g), redGreen),
+                                         _mm512_maddubs_epi16(_mm512_unpacklo_epi8(p.b, zero), blueOnly));
+    const __m512i high = _mm512_add_epi16(_mm512_maddubs_epi16(_mm512_unpackhi_epi8(p.r, p.g), redGreen),
+                                          _mm512_maddubs_epi16(_mm512_unpackhi_epi8(p.b, zero), blueOnly));
+    return _mm512_packus_epi16(_mm512_srli_epi16(_mm512_mulhi_epu16(low, magic), 3),
+                               _mm512_srli_epi16(_mm512_mulhi_epu16(high, magic), 3));
 }
 
 VBMI std::size_t MapBytesImpl(std::uint8_t* p, std::size_t n, const std::uint8_t* table)
