@@ -1,16 +1,48 @@
-// Start-up: the application object, the main window and the event loop.
-#include "picture_window.h"
+// Start-up: the application object, the wizard window and the event loop.
 #include "platform/qt_messages.h"
-#include "raster/demo_picture.h"
 #include "raster/device.h"
+#include "wizard/main_form.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QTabWidget>
 #include <QScreen>
 #include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// Prints the wall-clock time (ns since the epoch) when the window first
+// paints, and ends the program.
+class FirstPaintWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, [] {
+                std::printf("first-paint-epoch-ns %lld\n",
+                            static_cast<long long>(QDateTime::currentMSecsSinceEpoch()) * 1000000LL);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool done_ = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tapetra"));
     QApplication::setApplicationName(QStringLiteral("Tapetra"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tapetra"));
     QApplication::setApplicationVersion(QStringLiteral("5.0"));
@@ -19,13 +51,47 @@ int main(int argc, char** argv)
     tapetra::QtMessages messages;
     tapetra::ScopedMessages useBoxes(messages);
 
-    tapetra::PictureWindow window(tapetra::MakeDemoPicture(1200, 800));
+    tapetra::WizardOptions options;
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1)
+        options.commandLineFile = args[1];
+    tapetra::TMainForm window(std::move(options));
     window.show();
 
-    // Smoke tests start the program and let it close itself after a while.
+    // The screenshot script: every tab into a folder, then end.
+    const QString shots = qEnvironmentVariable("TAPETRA_SCREENSHOTS");
+    if (!shots.isEmpty())
+        QTimer::singleShot(300, &window, [&window, shots] {
+            QDir().mkpath(shots);
+            QTabWidget* tabs = window.PageControl2();
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                const QString name = QString("%1-%2").arg(i + 1).arg(tabs->tabText(i).remove('&'));
+                window.grab().save(shots + "/" + name + ".png");
+                // Pages inside the tab (settings pages, print views) each get a picture too.
+                for (QTabWidget* inner : tabs->widget(i)->findChildren<QTabWidget*>()) {
+                    for (int j = 1; j < inner->count(); ++j) {
+                        inner->setCurrentIndex(j);
+                        QCoreApplication::processEvents();
+                        window.grab().save(shots + "/" + name + "-" + inner->tabText(j).remove('&') + ".png");
+                    }
+                    inner->setCurrentIndex(0);
+                }
+            }
+            QCoreApplication::exit(0);
+        });
+
+    // The start-up measurement: the wall-clock time of the first paint, then end.
+    if (!qEnvironmentVariableIsEmpty("TAPETRA_REPORT_FIRST_PAINT")) {
+        auto* watcher = new FirstPaintWatcher(&window);
+        window.installEventFilter(watcher);
+    }
+
+    // Smoke tests start the program and let it end after a while (no question asked).
     bool ok = false;
     const int quitAfter = qEnvironmentVariableIntValue("TAPETRA_QUIT_AFTER_MS", &ok);
     if (ok && quitAfter >= 0)
-        QTimer::singleShot(quitAfter, &window, &QWidget::close);
+        QTimer::singleShot(quitAfter, &app, [] { QCoreApplication::exit(0); });
     return QApplication::exec();
 }

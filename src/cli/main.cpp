@@ -23,6 +23,16 @@ const std::vector<Command>& commands()
         {"info", "info FILE", "size and depth of a picture file as JSON", tapetra::cli::RunInfo},
         {"convert", "convert IN OUT [--type CODE] [--jpeg-quality Q] [--jp2-quality Q] [--tiff-compression lzw|none]",
          "read a picture file and write it in another format", tapetra::cli::RunConvert},
+        {"layout", "layout [geometry options]", "the poster geometry as the window shows it, as JSON",
+         tapetra::cli::RunLayout},
+        {"sheet", "sheet PICTURE N --quality Q -o OUT.bmp [geometry options]",
+         "sheet N of the poster (print order) as a page image", tapetra::cli::RunSheet},
+#ifdef TAPETRA_HAVE_QT
+        {"poster", "poster PICTURE [geometry options] (--pdf OUT.pdf | --printer QUEUE) [--render driver|own]",
+         "print the poster to a PDF file or a printer queue", tapetra::cli::RunPoster},
+#endif
+        {"apply", "apply IN OUT [--mask MASK] OP...  (apply --help lists the operations)",
+         "run colour adjustments and filters on a picture file", tapetra::cli::RunApply},
     };
     return list;
 }

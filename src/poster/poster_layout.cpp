@@ -48,6 +48,17 @@ PosterLayout::PosterLayout(PrinterSource& printer) : printer_(printer)
     KrandylEd.OnChange = [this] { KrandxlEd1Change(); };
     for (CheckValue* c : OptionChecks())
         c->OnClick = [this] { UpdateOptions(); };
+    thepageed.OnChange = [this] { thepageedChange(); };
+    QualiED.OnChange = [this] { thepageedChange(); };
+}
+
+void PosterLayout::thepageedChange()
+{
+    const int sheets = PagesX * PagesY;
+    if (thepageed.Value() > sheets)
+        thepageed.SetValue(sheets); // runs this handler again, which repaints
+    else if (OnPageViewChanged)
+        OnPageViewChanged();
 }
 
 std::array<CheckValue*, 12> PosterLayout::OptionChecks()
@@ -56,14 +67,19 @@ std::array<CheckValue*, 12> PosterLayout::OptionChecks()
             &NotVerzCheck, &CutHintsCheck, &KlrandCheck,  &KlPrintCheck,     &NoKlRCheck,   &KrShowCheck};
 }
 
+const std::array<std::string, 12>& PosterLayout::OptionCheckNames()
+{
+    static const std::array<std::string, 12> names = {
+        "DoppeltCheck", "SchnittCheck",  "KlebeCheck",  "NoRandLinesCheck", "ZentrCheck", "UseAllCheck",
+        "NotVerzCheck", "CutHintsCheck", "KlrandCheck", "KlPrintCheck",     "NoKlRCheck", "KrShowCheck"};
+    return names;
+}
+
 CheckValue* PosterLayout::CheckByName(const std::string& name)
 {
-    static const char* const names[] = {"DoppeltCheck", "SchnittCheck",  "KlebeCheck",  "NoRandLinesCheck",
-                                        "ZentrCheck",   "UseAllCheck",   "NotVerzCheck", "CutHintsCheck",
-                                        "KlrandCheck",  "KlPrintCheck",  "NoKlRCheck",   "KrShowCheck"};
     const auto checks = OptionChecks();
     for (std::size_t i = 0; i < checks.size(); ++i)
-        if (name == names[i])
+        if (name == OptionCheckNames()[i])
             return checks[i];
     return nullptr;
 }

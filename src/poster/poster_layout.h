@@ -93,12 +93,21 @@ public:
     bool LeaveOutSkipped() const { return !PrintWhich.Checked(0); }
     bool RenderOwn() const { return RenderMode.Checked(0); }
 
+    // Page view of the print tab: sheet number in print order and its resolution.
+    SpinValue thepageed{1, 1000, 1, 0, 1};
+    SpinValue QualiED{10, 2880, 10, 0, 96};
+    // A change of the sheet number or resolution: the number is lowered to the
+    // number of sheets, then the page view repaints.
+    void thepageedChange();
+    std::function<void()> OnPageViewChanged;
+
     // Preview click mode: PageBtn0 (sheets on/off) or ZoomBtn0 (zoom).
     bool PageBtn0Down = true;
 
     TextValue MMBar, Edit6, Edit7, Edit8, Edit9, Edit10, Edit1, Edit2;
     // The check boxes by their control names, in the order of the options.
     CheckValue* CheckByName(const std::string& name);
+    static const std::array<std::string, 12>& OptionCheckNames();
     // The option check boxes of the settings pages.
     std::array<CheckValue*, 12> OptionChecks();
 

@@ -1,6 +1,7 @@
 // tapetra-cli info and convert, run as the program they are.
 #include "raster/codecs/errors.h"
 #include "raster/dibfile.h"
+#include "support/cli_run.h"
 #include "support/codec_pictures.h"
 #include "support/files.h"
 #include "support/pnm.h"
@@ -11,33 +12,6 @@
 
 using namespace tapetra;
 using namespace tapetra::test;
-
-namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-std::string ReadText(const std::string& path)
-{
-    const std::vector<std::uint8_t> b = ReadBytes(path);
-    return std::string(b.begin(), b.end());
-}
-
-CliRun Cli(const TempDir& dir, const std::string& args)
-{
-    const std::string out = dir / "stdout.txt", err = dir / "stderr.txt";
-    CliRun r;
-    r.status = Shell(std::string(TAPETRA_CLI) + " " + args + " > " + Q(out) + " 2> " + Q(err));
-    r.out = ReadText(out);
-    r.err = ReadText(err);
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return r;
-}
-
-} // namespace
 
 TEST(CliInfo, PrintsSizeDepthAndColoursAsJson)
 {

@@ -91,7 +91,6 @@ std::string DecodePcx(Bytes data, TDib& out, const ProgressFn& progress)
     const std::uint8_t* h = data.data();
     if (h[0] != 0x0A || h[2] > 1)
         return Fail(out, kErrCorrupt);
-    const int version = h[1];
     const bool compressed = h[2] == 1;
     const int bpp = h[3];
     const int xmin = Le16(h + 4), ymin = Le16(h + 6), xmax = Le16(h + 8), ymax = Le16(h + 10);
@@ -137,8 +136,8 @@ std::string DecodePcx(Bytes data, TDib& out, const ProgressFn& progress)
         for (int i = 0; i < 48; ++i)
             blank = blank && h[16 + i] == 0;
         // Files without palette: black and white, or the EGA colours.
-        if (blank || version == 3 || (bits == 1 && colors[0].r == colors[1].r && colors[0].g == colors[1].g &&
-                                      colors[0].b == colors[1].b)) {
+        if (blank || (bits == 1 && colors[0].r == colors[1].r && colors[0].g == colors[1].g &&
+                      colors[0].b == colors[1].b)) {
             colors.clear();
             if (bits == 1)
                 colors = {Rgb{0, 0, 0}, Rgb{255, 255, 255}};

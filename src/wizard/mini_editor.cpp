@@ -1,26 +1,29 @@
-#include "picture_window.h"
+#include "mini_editor.h"
 
 #include "platform/painter_device.h"
 #include "raster/drawdib.h"
 
 #include <QPainter>
+#include <utility>
 
 namespace tapetra {
 
-PictureWindow::PictureWindow(TDib picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture))
+MiniEditor::MiniEditor(TDib picture, QWidget* parent) : QDialog(parent), picture_(std::move(picture))
 {
-    setWindowTitle(QStringLiteral("Tapetra"));
-    resize(800, 560);
+    setObjectName("TDIBMainForm");
+    setWindowTitle("Pinselwerk - NONAME");
+    resize(900, 640);
 }
 
-void PictureWindow::paintEvent(QPaintEvent*)
+TDib MiniEditor::TakePicture() { return std::exchange(picture_, TDib{}); }
+
+void MiniEditor::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.fillRect(rect(), palette().color(QPalette::Dark));
     if (!picture_.Bits)
         return;
     PainterDevice dc(painter, PainterDevice::CapsOf(*this, Technology::Display));
-    // Fit the picture into the window, keeping its aspect.
     const int w = DibWidth(picture_), h = DibHeight(picture_);
     int dw = width(), dh = static_cast<int>(static_cast<long long>(width()) * h / w);
     if (dh > height()) {

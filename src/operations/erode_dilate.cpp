@@ -1,0 +1,101 @@
+// DibErodeFilter ("Auswaschen") and DibDilateFilter ("Erweitern"): both look
+// at the sums of the 25 blue, green and red values of the 5 x 5 window and at
+// the window's mean luminance.
+#include "filters.h"
+#include "pixel_passes.h"
+
+#include "raster/user_messages.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace tapetra {
+
+namespace {
+
+// fn(pixel, bs, gs, rs) decides one selected pixel from its window sums.
+template <class Fn>
+OpStatus WindowSumFilter(TDib& dib, const TDib* mask, const ProgressFn& progress, Fn&& fn)
+{
+    using namespace ops;
+    if (!Usable(dib, mask))
+        return OpStatus::BadInput;
+    if (DibBitCount(dib) != 24)
+        return OpStatus::NotApplicable;
+    ProgressBracket bracket(progress);
+
+    const int w = DibWidth(dib);
+    const int h = DibHeight(dib);
+    const auto wide = static_cast<std::size_t>(w + 4) * 3;
+    const auto n = static_cast<std::size_t>(w) * 3;
+    TDib work;
+    std::vector<std::uint16_t> columns; // sums of five rows, per byte of the widened row
+    std::vector<std::uint16_t> window;  // sums of five of those, per byte of the picture row
+    bool ok = MakeFilterWorkingCopy(dib, work, progress);
+    if (ok) {
+        try {
+            columns.resize(wide);
+            window.resize(n);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        ShowMessage(kFilterNoMemoryText, kFilterNoMemoryCaption, MsgIcon::Error);
+        return OpStatus::NoMemory;
+    }
+
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* r0 = DibRow(work, y);
+        const std::uint8_t* r1 = DibRow(work, y + 1);
+        const std::uint8_t* r2 = DibRow(work, y + 2);
+        const std::uint8_t* r3 = DibRow(work, y + 3);
+        const std::uint8_t* r4 = DibRow(work, y + 4);
+        std::uint16_t* __restrict col = columns.data();
+        for (std::size_t j = 0; j < wide; ++j)
+            col[j] = static_cast<std::uint16_t>(r0[j] + r1[j] + r2[j] + r3[j] + r4[j]);
+        std::uint16_t* __restrict win = window.data();
+        for (std::size_t j = 0; j < n; ++j)
+            win[j] = static_cast<std::uint16_t>(col[j] + col[j + 3] + col[j + 6] + col[j + 9] + col[j + 12]);
+
+        std::uint8_t* row = DibRow(dib, y);
+        auto decide = [&](int x, int count) {
+            std::uint8_t* p = row + 3 * x;
+            const std::uint16_t* s = win + 3 * x;
+            for (int i = 0; i < count; ++i, p += 3, s += 3)
+                fn(p, s[0], s[1], s[2]);
+        };
+        if (!mask)
+            decide(0, w);
+        else
+            ForEachSelectedRun(DibRow(*mask, y), w, decide);
+        Report(progress, Percent(y, h));
+    }
+    return OpStatus::Done;
+}
+
+} // namespace
+
+OpStatus DibErodeFilter(TDib& dib, const TDib* mask, const ProgressFn& progress)
+{
+    return WindowSumFilter(dib, mask, progress, [](std::uint8_t* p, int bs, int gs, int rs) {
+        const int lum = (30 * rs + 59 * gs + 11 * bs) / 2500;
+        if (lum < 96) { // half the window's mean
+            p[0] = static_cast<std::uint8_t>(bs / 50);
+            p[1] = static_cast<std::uint8_t>(gs / 50);
+            p[2] = static_cast<std::uint8_t>(rs / 50);
+        }
+    });
+}
+
+OpStatus DibDilateFilter(TDib& dib, const TDib* mask, const ProgressFn& progress)
+{
+    return WindowSumFilter(dib, mask, progress, [](std::uint8_t* p, int bs, int gs, int rs) {
+        const int s = 30 * rs + 59 * gs + 11 * bs;
+        if (s / 2500 > 160) // a grey 1.25 times the mean luminance
+            p[0] = p[1] = p[2] = static_cast<std::uint8_t>(std::min(255, s / 2000));
+    });
+}
+
+} // namespace tapetra

@@ -1,0 +1,40 @@
+// Printing the poster: every sheet in the chosen order onto a print target,
+// switched-off sheets left out when asked, rendered by the printer driver or
+// completely by the program.
+#pragma once
+
+#include "poster_layout.h"
+#include "raster/device.h"
+#include "raster/progress.h"
+
+#include <string>
+
+namespace tapetra {
+
+// A printer as the print job sees it: a document of pages, each with a
+// device to draw on.
+class PrintTarget {
+public:
+    virtual ~PrintTarget() = default;
+    virtual PrinterQuantities Quantities() const = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual bool BeginDoc() = 0;
+    virtual bool NewPage() = 0;
+    virtual bool EndDoc() = 0;
+    // The current page's device; valid between BeginDoc and EndDoc.
+    virtual Device& PageDevice() = 0;
+};
+
+inline constexpr const char* kPrintJobTitle = "Tapetra Poster";
+
+struct PrintResult {
+    int pages = 0;          // pages sent to the printer
+    bool ok = true;         // false when the target failed
+    std::string error;
+};
+
+// PrintBtnClick: refreshes the options, then prints. Progress counts every
+// sheet, printed or left out, and returns to 0 at the end.
+PrintResult PrintPoster(PosterLayout& layout, PrintTarget& target, const ProgressFn& progress);
+
+} // namespace tapetra

@@ -1,0 +1,121 @@
+// TMainForm: the wizard window. Seven tabs lead from loading a picture to
+// printing the poster; it owns the current picture and the poster state.
+#pragma once
+
+#include "platform/qt_printer.h"
+#include "poster/poster_layout.h"
+#include "poster/poster_settings.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QScrollArea;
+class QTabWidget;
+
+namespace tapetra {
+
+class ImageButton;
+class OverPaint;
+class PagePaintBox;
+class PrintPaintBox;
+class ProgressPanel;
+class VorschauBox;
+
+struct WizardOptions {
+    std::unique_ptr<QtPrinter> printer; // the printer to use; the default queue or PDF output when empty
+    QString commandLineFile;            // picture named on the command line
+};
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(WizardOptions options);
+    ~TMainForm() override;
+
+    PosterLayout& Layout() { return *layout_; }
+    QtPrinter& Printer() { return *printer_; }
+    const SettingsRecord& FactoryDefaults() const { return factoryDefaults_; }
+    QTabWidget* PageControl2() const { return tabs_; }
+
+    // Progress of long work in the status bar (0 ... 100).
+    void SetProSatus(int percent);
+    int Progress() const;
+
+    // Loads a picture file and makes it current, as the file list does
+    // (error boxes on failure, the old picture stays). Returns success.
+    bool openfilenow(const QString& path, bool startPicture = false);
+    // Shows the current picture's facts and repaints every view of it.
+    void PictureChanged();
+
+    // The print job on the wizard's printer, with the progress bar.
+    void PrintBtnClick();
+    // Where the built-in PDF printer writes; asks with a dialog unless set.
+    std::function<QString()> AskPdfFileName;
+    // Sheet export of the print tab; asks for the name unless a name is given.
+    std::function<QString()> AskSheetFileName;
+    void PicSaveBtnClick();
+    // The settings buttons.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    // Editor hand-off ("Pinselwerk...").
+    void PinselBtnClick();
+    // Printer setup and orientation.
+    void SetupBtnClick();
+    void HochQuerBtnClick();
+
+    std::string OptionsPath() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void buildTabs();
+    QWidget* buildSizeTab();
+    QWidget* buildSettingsTab();
+    QWidget* buildPrintTab();
+    QWidget* buildRetouchTab();
+    QWidget* buildLoadTab();
+    void buildBottomBar();
+    void FormSizeChanged();
+    void posterChanged();
+    void refreshPrintViews();
+    void HelpBtnClick();
+    void AboutBitBtnClick();
+
+    std::unique_ptr<QtPrinter> printer_;
+    std::unique_ptr<PosterLayout> layout_;
+    SettingsRecord factoryDefaults_{};
+    QString commandLineFile_;
+    bool started_ = false;
+    bool startPictureMode_ = false;
+    struct {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    } crop_;
+
+    QTabWidget* tabs_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    ProgressPanel* progress_ = nullptr;
+    VorschauBox* preview_ = nullptr;
+    QScrollArea* previewScroll_ = nullptr;
+    QScrollArea* printScroll_ = nullptr;
+    PrintPaintBox* printBox_ = nullptr;
+    QScrollArea* overScroll_ = nullptr;
+    OverPaint* overPaint_ = nullptr;
+    QScrollArea* pageScroll_ = nullptr;
+    PagePaintBox* pageBox_ = nullptr;
+    QLabel* wertungMemo_ = nullptr;
+    QLabel* loadPreview_ = nullptr;
+    QLabel *breit_ = nullptr, *hoch_ = nullptr, *tief_ = nullptr;
+};
+
+inline constexpr const char* kProductTitle = "Tapetra 5.0";
+
+} // namespace tapetra
