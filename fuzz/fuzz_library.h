@@ -8,7 +8,10 @@
 #include "raster/codecs/library_codecs.h"
 #include "raster/rastra.h"
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -58,9 +61,12 @@ inline int DecodeWithLibraryCodec(const char* name, const std::uint8_t* data, st
     }
     CheckPicture(dib);
     if (static_cast<std::int64_t>(DibWidth(dib)) * DibHeight(dib) <= maxPixelsToWrite) {
+        // A real file: some writers seek back, which /dev/null does not keep.
+        static const std::string path = "/tmp/tapetra-fuzz-" + std::to_string(getpid()) + ".out";
         codecs::EncodeOptions options;
-        if (!codec.encode(dib, "/dev/null", options).empty())
+        if (!codec.encode(dib, path, options).empty())
             std::abort();
+        std::remove(path.c_str());
     }
     return 0;
 }

@@ -142,6 +142,30 @@ bool MakeSampler(const opj_image_comp_t& comp, const opj_image_comp_t& first, Sa
     return true;
 }
 
+std::uint32_t Be32(const std::uint8_t* p)
+{
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// The picture size from the code stream's SIZ marker, checked before the
+// library reads the header: for a forged size it would first set up every
+// tile, which alone can take seconds. Empty when the size is acceptable or
+// no SIZ marker is found (the library then decides).
+std::string CheckSizeMarker(Bytes data)
+{
+    const std::uint8_t* begin = data.data();
+    const std::uint8_t* end = begin + data.size();
+    const std::uint8_t* at = std::search(begin, end, kJ2kSignature, kJ2kSignature + 4);
+    // SOC, SIZ, Lsiz (2), Rsiz (2), Xsiz, Ysiz, XOsiz, YOsiz (4 each).
+    if (at == end || end - at < 4 + 2 + 2 + 16)
+        return {};
+    const std::uint8_t* f = at + 8;
+    const std::uint32_t xsiz = Be32(f), ysiz = Be32(f + 4), xo = Be32(f + 8), yo = Be32(f + 12);
+    if (xsiz <= xo || ysiz <= yo)
+        return kErrCorrupt;
+    return lib::CheckSize(static_cast<std::int64_t>(xsiz) - xo, static_cast<std::int64_t>(ysiz) - yo);
+}
+
 inline std::uint8_t Clamp255(int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 } // namespace
@@ -154,6 +178,9 @@ std::string DecodeJp2(Bytes data, TDib& out, const ProgressFn& progress)
     const bool jp2 = IsJp2(data);
     if (!jp2 && !IsJ2k(data))
         return data.size() < 12 ? kErrTruncated : kErrCorrupt;
+
+    if (std::string e = CheckSizeMarker(data); !e.empty())
+        return e;
 
     Messages messages;
     Codec codec(opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
