@@ -1,24 +1,53 @@
-// tapetra-cli poster: the print job without a window, to a PDF file or a
-// CUPS queue.
+// tapetra-cli poster: the print job without a window, to a PDF file (our
+// own PDF printer) or a CUPS queue (through Qt's printing).
 #include "commands.h"
 #include "json.h"
 #include "poster_args.h"
 
-#include "platform/qt_printer.h"
+#include "poster/pdf_printer.h"
 #include "poster/print_job.h"
+#include "raster/codecs/jpeg.h"
+
+#ifdef TAPETRA_HAVE_QT
+#include "platform/qt_printer.h"
 
 #include <QGuiApplication>
 
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace tapetra::cli {
 
 namespace {
+
+// The whole file, or nothing when it cannot be read (the picture loader then
+// tells why).
+std::vector<std::uint8_t> readFile(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size == 0 || size > (std::uintmax_t{1} << 32))
+        return bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return bytes;
+    bytes.resize(static_cast<std::size_t>(size));
+    const bool whole = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fgetc(f) == EOF;
+    std::fclose(f);
+    if (!whole)
+        bytes.clear();
+    return bytes;
+}
+
+#ifdef TAPETRA_HAVE_QT
 
 // Qt's printing needs an application object; without a display it works offscreen.
 std::unique_ptr<QGuiApplication> startQt()
@@ -39,6 +68,7 @@ std::unique_ptr<QGuiApplication> startQt()
     static char* argv[] = {name, nullptr};
     return std::make_unique<QGuiApplication>(argc, argv);
 }
+#endif
 
 int usage(const std::string& error)
 {
@@ -69,31 +99,52 @@ int RunPoster(int argc, char** argv)
         return usage("--print-skipped wants 0 or 1");
     args.picturePath = args.positional[0];
 
-    const auto app = startQt();
-    std::unique_ptr<QtPrinter> printer;
+    std::unique_ptr<PdfPrinter> pdf;
+    PrinterSource* source = nullptr;
+    PrintTarget* target = nullptr;
     std::string output;
+#ifdef TAPETRA_HAVE_QT
+    std::unique_ptr<QGuiApplication> app;
+    std::unique_ptr<QtPrinter> queue;
+#endif
     if (toPdf) {
         output = args.extra["--pdf"];
-        printer = QtPrinter::ForPdf(output, args.printer);
+        pdf = std::make_unique<PdfPrinter>(output, args.printer);
+        source = pdf.get();
+        target = pdf.get();
+        // Read once: decoded for the poster, and a JPEG file goes into the
+        // PDF as it is.
+        args.pictureBytes = readFile(args.picturePath);
     } else {
         output = args.extra["--printer"];
-        printer = QtPrinter::ForQueue(output);
-        if (!printer) {
+#ifdef TAPETRA_HAVE_QT
+        app = startQt();
+        queue = QtPrinter::ForQueue(output);
+        if (!queue) {
             std::fprintf(stderr, "tapetra-cli poster: there is no printer queue named '%s'\n", output.c_str());
             return 1;
         }
+        source = queue.get();
+        target = queue.get();
+#else
+        std::fprintf(stderr, "tapetra-cli poster: printing to a queue needs the build with Qt\n");
+        return 1;
+#endif
     }
-    PosterLayout layout(*printer);
+    PosterLayout layout(*source);
     if (const auto error = SetUpPoster(args, layout)) {
         std::fprintf(stderr, "%s\n", error->c_str());
         return 1;
     }
+    if (pdf && codecs::SniffJpeg(args.pictureBytes))
+        pdf->EmbedOriginalJpeg(layout.Picture, std::move(args.pictureBytes));
+    std::vector<std::uint8_t>().swap(args.pictureBytes);
     layout.RenderMode.SetChecked(render == "own" ? 0 : 1, true);
     if (!skipped.empty())
         layout.PrintWhich.SetChecked(skipped == "1" ? 0 : 1, true);
 
     int last = -1;
-    const PrintResult result = PrintPoster(layout, *printer, [&](int percent) {
+    const PrintResult result = PrintPoster(layout, *target, [&](int percent) {
         if (percent != last && percent > 0)
             std::fprintf(stderr, "\rDrucke Poster: %3d %%", percent);
         last = percent;

@@ -9,9 +9,7 @@ int RunInfo(int argc, char** argv);
 int RunConvert(int argc, char** argv);
 int RunLayout(int argc, char** argv);
 int RunSheet(int argc, char** argv);
-#ifdef TAPETRA_HAVE_QT
 int RunPoster(int argc, char** argv);
-#endif
 int RunApply(int argc, char** argv);
 
 // Parses a whole decimal integer; false for anything else.

@@ -27,10 +27,8 @@ const std::vector<Command>& commands()
          tapetra::cli::RunLayout},
         {"sheet", "sheet PICTURE N --quality Q -o OUT.bmp [geometry options]",
          "sheet N of the poster (print order) as a page image", tapetra::cli::RunSheet},
-#ifdef TAPETRA_HAVE_QT
         {"poster", "poster PICTURE [geometry options] (--pdf OUT.pdf | --printer QUEUE) [--render driver|own]",
          "print the poster to a PDF file or a printer queue", tapetra::cli::RunPoster},
-#endif
         {"apply", "apply IN OUT [--mask MASK] OP...  (apply --help lists the operations)",
          "run colour adjustments and filters on a picture file", tapetra::cli::RunApply},
     };

@@ -189,7 +189,10 @@ std::optional<std::string> SetUpPoster(const PosterArgs& args, PosterLayout& lay
         ApplyStoredSettingsAtStart(layout, args.settingsPath);
     TDib picture;
     if (!args.picturePath.empty()) {
-        OpenDib(picture, args.picturePath, kFileTypeAuto);
+        if (args.pictureBytes.empty())
+            OpenDib(picture, args.picturePath, kFileTypeAuto);
+        else
+            OpenDibFromMemory(picture, args.pictureBytes, kFileTypeAuto, args.picturePath);
         if (!picture.Bits)
             return args.picturePath + ": " + DibErrorText(picture);
     } else if (args.pictureW > 0) {

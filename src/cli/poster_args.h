@@ -5,6 +5,7 @@
 #include "poster/poster_layout.h"
 #include "poster/printer.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -15,6 +16,7 @@ namespace tapetra::cli {
 
 struct PosterArgs {
     std::string picturePath;           // --picture FILE (or the command's PICTURE)
+    std::vector<std::uint8_t> pictureBytes; // the file's content when already read, else empty
     int pictureW = 0, pictureH = 0;    // --picture-size WxH
     PrinterQuantities printer;         // --paper ... or --page-px ...
     bool landscape = false;

@@ -41,6 +41,8 @@ PrintResult PrintPoster(PosterLayout& layout, PrintTarget& target, const Progres
     const PrinterQuantities q = target.Quantities();
     target.SetTitle(kPrintJobTitle);
     const int total = layout.PagesX * layout.PagesY;
+    if (!layout.RenderOwn())
+        target.PictureForPages(layout.Picture);
     bool begun = false;
     int printed = 0;
     // Rows outer and columns inner, or columns outer and rows inner.
@@ -58,6 +60,8 @@ PrintResult PrintPoster(PosterLayout& layout, PrintTarget& target, const Progres
                 if (!started) {
                     result.ok = false;
                     result.error = begun ? "Der Drucker nimmt keine weitere Seite an" : "Der Druckauftrag konnte nicht begonnen werden";
+                    if (const std::string why = target.LastError(); !why.empty())
+                        result.error += ": " + why;
                     break;
                 }
                 begun = true;
@@ -76,9 +80,13 @@ PrintResult PrintPoster(PosterLayout& layout, PrintTarget& target, const Progres
             Report(progress, printed * 100 / total);
         }
     }
-    if (begun && !target.EndDoc() && result.ok) {
+    if (begun && !result.ok) {
+        target.AbortDoc();
+    } else if (begun && !target.EndDoc()) {
         result.ok = false;
         result.error = "Der Druckauftrag konnte nicht abgeschlossen werden";
+        if (const std::string why = target.LastError(); !why.empty())
+            result.error += ": " + why;
     }
     Report(progress, 0);
     return result;

@@ -21,8 +21,17 @@ public:
     virtual bool BeginDoc() = 0;
     virtual bool NewPage() = 0;
     virtual bool EndDoc() = 0;
+    // Ends a document whose job failed. A printer prints what it got; a
+    // target that can drop the document does so.
+    virtual void AbortDoc() { EndDoc(); }
     // The current page's device; valid between BeginDoc and EndDoc.
     virtual Device& PageDevice() = 0;
+    // The picture that the pages draw parts of, unchanged for the whole job.
+    // A target that can store a picture once and show it on many pages
+    // (a PDF file) keeps it for the document; others need not care.
+    virtual void PictureForPages(const TDib& /*picture*/) {}
+    // Why the last call failed, when the target can tell (else empty).
+    virtual std::string LastError() const { return {}; }
 };
 
 inline constexpr const char* kPrintJobTitle = "Tapetra Poster";

@@ -19,6 +19,10 @@ public:
     int height() const { return height_; }
     int bitCount() const { return bits_; }
     int stride() const { return stride_; }
+    // The colour table (2^bitCount entries) of 1-, 4- and 8-bit rows.
+    const RGBQUAD* colors() const { return colors_; }
+    // Number (from the bottom) of the first row handed over.
+    int firstScan() const { return firstScan_; }
 
     // The stored row with number `bottomRow` counted from the bottom; nullptr
     // when it is not among the stored rows (`numScans` of them).

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace tapetra {
@@ -63,15 +64,14 @@ mode_t CurrentUmask()
 
 } // namespace
 
-std::string WriteFileSafely(const std::string& targetName, const std::function<std::string(const std::string&)>& write)
+std::string SafeReplacement::Begin(const std::string& targetName)
 {
     using codecs::lib::WriteErrorText;
+    Abandon();
     if (targetName.empty() || targetName.back() == '/')
         return codecs::kErrCannotWrite;
     const std::string target = ResolveLinks(targetName);
 
-    // The new file gets the permissions of the file it replaces, else the
-    // usual ones for a new file.
     mode_t mode = 0666 & ~CurrentUmask();
     struct stat st {};
     if (stat(target.c_str(), &st) == 0) {
@@ -90,23 +90,51 @@ std::string WriteFileSafely(const std::string& targetName, const std::function<s
     const int fd = mkstemp(temp.data());
     if (fd < 0)
         return WriteErrorText(errno);
-    const std::string tempPath(temp.data());
     fchmod(fd, mode);
     close(fd);
+    target_ = target;
+    tempPath_ = temp.data();
+    return {};
+}
 
+std::string SafeReplacement::Commit()
+{
+    if (tempPath_.empty())
+        return codecs::kErrCannotWrite;
+    if (rename(tempPath_.c_str(), target_.c_str()) != 0) {
+        const std::string error = codecs::lib::WriteErrorText(errno);
+        Abandon();
+        return error;
+    }
+    tempPath_.clear();
+    target_.clear();
+    return {};
+}
+
+void SafeReplacement::Abandon()
+{
+    if (!tempPath_.empty())
+        unlink(tempPath_.c_str());
+    tempPath_.clear();
+    target_.clear();
+}
+
+std::string WriteFileSafely(const std::string& targetName, const std::function<std::string(const std::string&)>& write)
+{
+    SafeReplacement file;
+    if (std::string error = file.Begin(targetName); !error.empty())
+        return error;
     std::string error;
     try {
-        error = write(tempPath);
+        error = write(file.TempPath());
     } catch (const std::bad_alloc&) {
         error = codecs::kErrNoMemory;
     } catch (...) {
         error = codecs::kErrCannotWrite;
     }
-    if (error.empty() && rename(tempPath.c_str(), target.c_str()) != 0)
-        error = WriteErrorText(errno);
     if (!error.empty())
-        unlink(tempPath.c_str());
-    return error;
+        return error; // the replacement removes its temporary file
+    return file.Commit();
 }
 
 } // namespace tapetra

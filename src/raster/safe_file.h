@@ -6,12 +6,39 @@
 
 namespace tapetra {
 
+// A new version of a file, written under a temporary name in the target's
+// folder and put in place by Commit(). Until then an existing target stays
+// as it was; an uncommitted replacement removes its temporary file when it
+// goes away. A symbolic link as target is followed: the file it points to
+// is replaced. The new file gets the permissions of the file it replaces,
+// else the usual ones for a new file.
+class SafeReplacement {
+public:
+    SafeReplacement() = default;
+    SafeReplacement(const SafeReplacement&) = delete;
+    SafeReplacement& operator=(const SafeReplacement&) = delete;
+    ~SafeReplacement() { Abandon(); }
+
+    // Creates the empty temporary file for `target`. Returns an empty string
+    // on success, else the German error text.
+    std::string Begin(const std::string& target);
+    // The temporary file to write (empty before Begin or after the end).
+    const std::string& TempPath() const { return tempPath_; }
+    // Renames the temporary file to the target. Returns an empty string on
+    // success, else the error text (the temporary file is then removed).
+    std::string Commit();
+    // Removes the temporary file; the target is untouched.
+    void Abandon();
+
+private:
+    std::string target_, tempPath_;
+};
+
 // Writes the file `target` through `write`, which receives the name of a new,
 // empty temporary file in the target's folder and returns an empty string on
 // success or an error text. Only a complete write is renamed to `target`; on
 // any failure the temporary file is removed and an existing `target` stays as
-// it was. A symbolic link as target is followed: the file it points to is
-// replaced. Returns an empty string on success, else the German error text.
+// it was. Returns an empty string on success, else the German error text.
 std::string WriteFileSafely(const std::string& target, const std::function<std::string(const std::string& tempPath)>& write);
 
 } // namespace tapetra

@@ -54,7 +54,8 @@ TEST(CliPoster, ThreeByTwoPosterOfTheStartPictureToPdf)
     EXPECT_NE(r.err.find("Drucke Poster: 100 %"), std::string::npos);
     const std::string info = Capture(dir, "pdfinfo " + Q(pdf));
     EXPECT_NE(info.find("Pages:           6"), std::string::npos) << info;
-    EXPECT_NE(info.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info;
+    // The paper of 4961 x 7016 pixels at 600 dpi, in points.
+    EXPECT_NE(info.find("Page size:       595.32 x 841.92 pts (A4)"), std::string::npos) << info;
 
     // Page 5 of the PDF against sheet 5 from the engine, both at 50 DPI. The
     // PDF page is the whole paper: its printable area starts 5 mm in.

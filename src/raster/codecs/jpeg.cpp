@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 // jpeglib.h first: it decides which of jerror.h's codes exist.
 #include <jpeglib.h>
@@ -352,6 +353,88 @@ std::string EncodeJpeg(const TDib& dib, const std::string& path, const EncodeOpt
     if (error)
         return error;
     return file.Close();
+}
+
+namespace {
+
+// libjpeg's destination: a buffer that goes to the sink whenever it is full.
+struct SinkDestination {
+    jpeg_destination_mgr pub;
+    const JpegSink* sink;
+    JOCTET buffer[1 << 16];
+};
+
+void InitSink(j_compress_ptr cinfo)
+{
+    auto* dest = reinterpret_cast<SinkDestination*>(cinfo->dest);
+    dest->pub.next_output_byte = dest->buffer;
+    dest->pub.free_in_buffer = sizeof dest->buffer;
+}
+
+boolean EmptySink(j_compress_ptr cinfo)
+{
+    auto* dest = reinterpret_cast<SinkDestination*>(cinfo->dest);
+    // The whole buffer, whatever free_in_buffer says (libjpeg's rule).
+    if (!(*dest->sink)(dest->buffer, sizeof dest->buffer))
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    dest->pub.next_output_byte = dest->buffer;
+    dest->pub.free_in_buffer = sizeof dest->buffer;
+    return TRUE;
+}
+
+void TermSink(j_compress_ptr cinfo)
+{
+    auto* dest = reinterpret_cast<SinkDestination*>(cinfo->dest);
+    const std::size_t used = sizeof dest->buffer - dest->pub.free_in_buffer;
+    if (used > 0 && !(*dest->sink)(dest->buffer, used))
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+}
+
+// Runs under libjpeg's error jump, like WritePicture.
+const char* WriteRows(jpeg_compress_struct& cinfo, ErrorManager& err, SinkDestination& dest, int width, int height,
+                      int components, int quality, const JpegRowSource& row)
+{
+    if (setjmp(err.jump))
+        return err.text ? err.text : kErrCannotWrite;
+    jpeg_create_compress(&cinfo);
+    dest.pub.init_destination = InitSink;
+    dest.pub.empty_output_buffer = EmptySink;
+    dest.pub.term_destination = TermSink;
+    cinfo.dest = &dest.pub;
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality < 1 ? 1 : quality > 99 ? 99 : quality, TRUE);
+    cinfo.write_JFIF_header = FALSE;
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        // libjpeg only reads the samples; its interface is older than const.
+        JSAMPROW line = const_cast<JSAMPROW>(row(static_cast<int>(cinfo.next_scanline)));
+        if (!line)
+            return kErrCannotWrite;
+        jpeg_write_scanlines(&cinfo, &line, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    return nullptr;
+}
+
+} // namespace
+
+std::string EncodeJpegRows(int width, int height, int components, int quality, const JpegRowSource& row,
+                           const JpegSink& sink)
+{
+    if (width < 1 || height < 1 || width > 65500 || height > 65500 || (components != 1 && components != 3))
+        return kErrUnsupported;
+    jpeg_compress_struct cinfo{};
+    ErrorManager err;
+    cinfo.err = &InstallErrors(err)->pub;
+    auto dest = std::make_unique<SinkDestination>();
+    dest->sink = &sink;
+    const char* error = WriteRows(cinfo, err, *dest, width, height, components, quality, row);
+    jpeg_destroy_compress(&cinfo);
+    return error ? error : std::string();
 }
 
 } // namespace tapetra::codecs

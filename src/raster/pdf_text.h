@@ -1,0 +1,23 @@
+// Text for PDF pages in the standard Helvetica font, which every PDF reader
+// has without embedding: code page 1252 (PDF's WinAnsiEncoding) and the
+// font's advance widths.
+#pragma once
+
+#include <string>
+
+namespace tapetra {
+
+// Converts UTF-8 into code page 1252 bytes; characters the code page lacks
+// (and control characters) become '?'.
+std::string Utf8ToCp1252(const std::string& utf8);
+
+// Advance width of a code page 1252 character in Helvetica, in thousandths
+// of the font size.
+int HelveticaWidth(unsigned char c);
+
+// Helvetica's ascender and descender in thousandths of the font size: the
+// character cell is their sum.
+inline constexpr int kHelveticaAscent = 718;
+inline constexpr int kHelveticaDescent = 207;
+
+} // namespace tapetra
