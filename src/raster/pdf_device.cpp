@@ -439,20 +439,24 @@ void PdfDevice::TextOut(int x, int y, const std::string& utf8)
 // --- pictures ----------------------------------------------------------------
 
 void PdfDevice::placeImage(int image, int x, int y, int w, int h, double sx, double stop, double sw, double sh,
-                           int ix, int itop, int iw, int ih, bool clip)
+                           int ix, int itop, int iw, int ih)
 {
     if (image <= 0)
         return;
-    if (std::find(images_.begin(), images_.end(), image) == images_.end())
-        images_.push_back(image);
     const double kx = w / sw, ky = h / sh;
     const double X = x + (ix - sx) * kx, Y = y + (itop - stop) * ky;
     const double W = iw * kx, H = ih * ky;
+    // Clipped to the destination and to the image's own place: renderers
+    // may widen an image by a device pixel to close gaps between neighbours.
+    const double cx0 = std::max<double>(x, X), cy0 = std::max<double>(y, Y);
+    const double cx1 = std::min(static_cast<double>(x) + w, X + W), cy1 = std::min(static_cast<double>(y) + h, Y + H);
+    if (cx1 <= cx0 || cy1 <= cy0)
+        return;
+    if (std::find(images_.begin(), images_.end(), image) == images_.end())
+        images_.push_back(image);
     content_ += "q\n";
-    if (clip) {
-        rect(x, y, w, h);
-        content_ += "W n\n";
-    }
+    rect(cx0, cy0, cx1 - cx0, cy1 - cy0);
+    content_ += "W n\n";
     // The image's unit square: its first row at the top, in y-down pixels.
     for (const double v : {W, 0.0, 0.0, -H, X, Y + H}) {
         AppendPdfNumber(content_, v);
@@ -477,13 +481,13 @@ int PdfDevice::drawBits(int x, int y, int w, int h, int sx, int sy, int sw, int 
     if (const std::optional<int> kept = document_.KeptImage(bits, info)) {
         // One object for the whole picture; every page shows its part.
         placeImage(*kept, x, y, w, h, sx, static_cast<double>(stop), sw, sh, 0, 0, static_cast<int>(W),
-                   static_cast<int>(H), true);
+                   static_cast<int>(H));
         return sh;
     }
     const int image = document_.WriteImage(rows, numScans, static_cast<int>(ix), static_cast<int>(it),
                                            static_cast<int>(ix1 - ix), static_cast<int>(it1 - it));
     placeImage(image, x, y, w, h, sx, static_cast<double>(stop), sw, sh, static_cast<int>(ix), static_cast<int>(it),
-               static_cast<int>(ix1 - ix), static_cast<int>(it1 - it), false);
+               static_cast<int>(ix1 - ix), static_cast<int>(it1 - it));
     return sh;
 }
 

@@ -63,7 +63,7 @@ private:
     // (whose full size is imageW x imageH) so that the source rectangle
     // (sx, stop, sw, sh) fills the destination, clipped to the destination.
     void placeImage(int image, int x, int y, int w, int h, double sx, double stop, double sw, double sh, int ix,
-                    int itop, int iw, int ih, bool clip);
+                    int itop, int iw, int ih);
     int drawBits(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const DibRows& rows, int numScans,
                  const void* bits, const BITMAPINFO* info);
     void fillColor(COLORREF c);
