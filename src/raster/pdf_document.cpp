@@ -528,12 +528,33 @@ int PdfDocument::WriteImage(const DibRows& rows, int numScans, int x, int top, i
             return line.data();
         };
     }
+    // Colour and grey samples are deflated as differences to the row above
+    // (PNG's "up" predictor): photographs shrink by a third or more for
+    // little work. Palette indices have no such neighbourhood.
+    const int samples = bits == 24 ? 3 : dict.find("/DeviceGray") != std::string::npos && bits == 8 ? 1 : 0;
     dict += " /Interpolate false /Filter /FlateDecode";
+    if (samples > 0)
+        dict += " /DecodeParms << /Predictor 12 /Colors " + std::to_string(samples) +
+                " /BitsPerComponent 8 /Columns " + std::to_string(w) + " >>";
     bool deflated = true;
     writeStream(number, dict, [&] {
         Deflater z([&](const std::uint8_t* data, std::size_t size) { out_->write(data, size); }, kPictureLevel);
-        for (int y = 0; y < h && z.ok() && out_->ok(); ++y)
-            z.write(packed(y), line.size());
+        std::vector<std::uint8_t> previous(samples > 0 ? line.size() : 0, 0), diff(previous.size() + 1);
+        for (int y = 0; y < h && z.ok() && out_->ok(); ++y) {
+            const std::uint8_t* row = packed(y);
+            if (samples == 0) {
+                z.write(row, line.size());
+                continue;
+            }
+            diff[0] = 2; // the filter type of the row: up
+            std::uint8_t* d = diff.data() + 1;
+            std::uint8_t* p = previous.data();
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                d[i] = static_cast<std::uint8_t>(row[i] - p[i]);
+                p[i] = row[i];
+            }
+            z.write(diff.data(), diff.size());
+        }
         deflated = z.finish();
     });
     if (!deflated)
