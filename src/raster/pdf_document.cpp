@@ -4,6 +4,7 @@
 #include "codecs/jpeg.h"
 #include "codecs/lib_support.h"
 #include "dib_rows.h"
+#include "font_engine.h"
 
 #include <zlib.h>
 
@@ -277,25 +278,7 @@ std::string pdfTextString(const std::string& utf8)
         for (int shift = 12; shift >= 0; shift -= 4)
             out.push_back(hex[(u >> shift) & 0xF]);
     };
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        char32_t cp = 0xFFFD;
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= utf8.size() + (extra == 0 ? 1 : 0)) {
-            ++i;
-        } else {
-            cp = extra == 0 ? c : c & (0x3F >> extra);
-            bool good = true;
-            for (int k = 1; k <= extra; ++k) {
-                const auto cc = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-                good = good && (cc >> 6) == 2;
-                cp = (cp << 6) | (cc & 0x3F);
-            }
-            if (!good || cp > 0x10FFFF)
-                cp = 0xFFFD;
-            i += static_cast<std::size_t>(good ? extra + 1 : 1);
-        }
+    for (const char32_t cp : DecodeUtf8(utf8)) {
         if (cp >= 0x10000) {
             unit(0xD800 + ((cp - 0x10000) >> 10));
             unit(0xDC00 + ((cp - 0x10000) & 0x3FF));

@@ -6,6 +6,7 @@
 #include "progress_panel.h"
 #include "tab_page.h"
 
+#include "poster/pdf_printer.h"
 #include "poster/print_job.h"
 #include "poster/sheet_export.h"
 #include "raster/dibfile.h"
@@ -217,15 +218,15 @@ void TMainForm::PictureChanged()
 
 void TMainForm::PrintBtnClick()
 {
-    QtPrinter* target = printer_.get();
-    std::unique_ptr<QtPrinter> pdf;
+    PrintTarget* target = printer_.get();
+    std::unique_ptr<PdfPrinter> pdf;
     if (printer_->Printer().outputFormat() == QPrinter::PdfFormat) {
-        // The built-in printer writes a PDF file: ask where.
+        // The built-in printer writes a PDF file of its own: ask where. Its
+        // paper is the page as set up, already turned.
         const QString file = AskPdfFileName ? AskPdfFileName() : QString();
         if (file.isEmpty())
             return;
-        pdf = QtPrinter::ForPdf(file.toStdString(), printer_->Quantities());
-        pdf->SetLandscape(false);
+        pdf = std::make_unique<PdfPrinter>(file.toStdString(), printer_->Quantities());
         target = pdf.get();
     }
     SetProSatus(0);
