@@ -319,9 +319,9 @@ TEST(PdfDocument, JpegFilesThatCannotStandForThePictureAreRefused)
             EXPECT_FALSE(f) << cut;
         }
     }
-    std::vector<std::uint8_t> noise(good.begin(), good.end());
-    noise[3] ^= 0x55; // the first segment's length
-    (void)InspectJpeg(noise);
+    std::vector<std::uint8_t> longer = good;
+    longer[4] = longer[5] = 0xFF; // the first segment claims more than the file holds
+    EXPECT_FALSE(InspectJpeg(longer));
 
     // A refused file: the picture still goes in, from its pixels.
     const std::string path = dir / "r.pdf";
