@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "lib_support.h"
+#include "raster/depth_convert.h"
 
 #include <openjpeg.h>
 
@@ -330,7 +331,7 @@ OPJ_BOOL FileSeek(OPJ_OFF_T n, void* user)
 std::string EncodeJp2(const TDib& dib, const std::string& path, const EncodeOptions& options)
 {
     const int w = DibWidth(dib), h = DibHeight(dib);
-    const bool grey = DibBitCount(dib) <= 8 && lib::HasGreyPalette(dib);
+    const bool grey = DibBitCount(dib) <= 8 && HasGreyPalette(dib);
     const int comps = grey ? 1 : 3;
 
     opj_image_cmptparm_t parms[3]{};
