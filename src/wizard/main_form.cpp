@@ -2,8 +2,10 @@
 
 #include "image_button.h"
 #include "mini_editor.h"
+#include "pdf_out_form.h"
 #include "preview_boxes.h"
 #include "progress_panel.h"
+#include "render_size_form.h"
 #include "tab_page.h"
 
 #include "poster/print_job.h"
@@ -67,8 +69,13 @@ TMainForm::TMainForm(WizardOptions options)
     AskSheetFileName = [this] {
         return QFileDialog::getSaveFileName(this, QString::fromUtf8("Bild Speichern"), {}, "BMP-Dateien (*.bmp)");
     };
+    // The dialogs are windows of their own, as the application creates them
+    // after the main window; they are not children of it.
+    renderSizeForm_ = std::make_unique<TRenderSizeForm>();
+    pdfOutForm_ = std::make_unique<TPDFOutForm>();
     buildTabs();
     buildBottomBar();
+    buildFileMenu();
     statusText_ = new QLabel("Bereit");
     statusText_->setFixedWidth(250);
     progress_ = new ProgressPanel;
@@ -104,11 +111,12 @@ void TMainForm::FormCreate()
     l.StartUp();
     crop_ = {0, 0, 319, 199};
     FormSizeChanged();
-    // The start picture, then the stored settings over the factory defaults.
+    SelectFolder(QString::fromStdString(ProgramDirectory()));
+    // The start picture, the favourites, then the stored settings over the factory defaults.
     startPictureMode_ = true;
-    const std::string start = ProgramDirectory() + "poster.stb";
-    openfilenow(QString::fromStdString(start), true);
+    openfilenow("poster.stb");
     startPictureMode_ = false;
+    readPrefFolders();
     factoryDefaults_ = ApplyStoredSettingsAtStart(l, ProgramFileForReading(kOptionsFile));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         l.QualiED.SetValue(screen->logicalDotsPerInchX());
@@ -123,8 +131,12 @@ void TMainForm::showEvent(QShowEvent* event)
     if (started_)
         return;
     started_ = true;
-    if (!commandLineFile_.isEmpty())
-        openfilenow(commandLineFile_);
+    if (!commandLineFile_.isEmpty()) {
+        // The file's folder goes into the tree; the loader takes it from there.
+        const QFileInfo file(commandLineFile_);
+        SelectFolder(file.absolutePath());
+        openfilenow(file.fileName());
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -180,28 +192,6 @@ void TMainForm::refreshPrintViews()
 void TMainForm::SetProSatus(int percent) { progress_->SetProSatus(percent); }
 int TMainForm::Progress() const { return progress_->Percent(); }
 
-bool TMainForm::openfilenow(const QString& path, bool startPicture)
-{
-    const QString name = QFileInfo(path).fileName();
-    TDib picture;
-    OpenDib(picture, path.toStdString(), startPicture ? kFileTypeJif : kFileTypeAuto,
-            [this](int p) { SetProSatus(p); });
-    SetProSatus(0);
-    if (!picture.Bits) {
-        const std::string error = DibErrorText(picture);
-        const std::string fallback = "Fehler: Die Datei " + name.toStdString() + " konnte nicht geladen werden!";
-        if (error.size() > 5)
-            ShowMessage(error, fallback, MsgIcon::None, MsgButtons::Ok);
-        else
-            ShowMessage(fallback, "Fehler", MsgIcon::None, MsgButtons::Ok);
-        return false;
-    }
-    layout_->TakeOverPicture(picture);
-    crop_ = {0, 0, DibWidth(picture), DibHeight(picture)};
-    PictureChanged();
-    return true;
-}
-
 void TMainForm::PictureChanged()
 {
     const TDib& pic = layout_->Picture;
@@ -210,8 +200,9 @@ void TMainForm::PictureChanged()
         hoch_->setText(QString("%1 Pixels").arg(DibHeight(pic)));
         tief_->setText(QString::number(zweihoch(DibBitCount(pic))));
     }
-    for (QWidget* w : findChildren<QWidget*>("DibPrevPaint"))
-        w->update();
+    for (const char* name : {"DibPrevPaint", "ScanPaintBox"})
+        for (QWidget* w : findChildren<QWidget*>(name))
+            w->update();
     posterChanged();
 }
 
@@ -334,11 +325,7 @@ void TMainForm::buildTabs()
     tabs_ = new QTabWidget;
     tabs_->setObjectName("PageControl2");
     tabs_->addTab(buildLoadTab(), "Motiv laden");
-    tabs_->addTab(MakeComingTab("Motiv über TWAIN-Scanner einscannen", "Motiv scannen...", ":/wizard/images/scannen.svg",
-                                QString::fromUtf8("Hier wählen Sie bald einen Scanner aus und scannen das Motiv "
-                                                  "direkt ein."),
-                                tabs_),
-                  "Scannen");
+    tabs_->addTab(buildScanTab(), "Scannen");
     tabs_->addTab(buildRetouchTab(), "Retuschieren");
     tabs_->addTab(buildSettingsTab(), "Einstellungen");
     tabs_->addTab(buildSizeTab(), QString::fromUtf8("Größe"));
