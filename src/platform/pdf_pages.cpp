@@ -116,7 +116,8 @@ PdfSplitResult PDF2JPG(const std::string& pdfPath, int dpi, const std::string& o
         }
         std::string error;
         if (!SaveDib(picture, outputFolder + number + ".jpg", kFileTypeJpg, {}, &error)) {
-            result.error = error.empty() ? "Die Datei " + number + ".jpg konnte nicht geschrieben werden." : error;
+            result.error = "Die Datei " + outputFolder + number + ".jpg konnte nicht geschrieben werden" +
+                           (error.empty() ? std::string(".") : ": " + error);
             return result;
         }
         result.pages = i + 1;

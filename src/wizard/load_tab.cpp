@@ -83,6 +83,24 @@ QWidget* TMainForm::buildLoadTab()
     treeModel_ = new QFileSystemModel(this);
     treeModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     treeModel_->setRootPath("/");
+    // While a folder is read the model takes rows away and puts them back;
+    // the tree's selection then moves to a neighbour by itself. Such moves
+    // are not the user's choice: the folder stays, and the tree is put back
+    // on it. Connected before the view, so that the flag is set before the
+    // view and its selection react.
+    const auto reshuffleStarts = [this] { treeReshuffling_ = true; };
+    const auto reshuffleEnds = [this] {
+        treeReshuffling_ = false;
+        const QModelIndex index = treeModel_->index(folder_);
+        if (index.isValid() && index != shellTree_->currentIndex())
+            shellTree_->setCurrentIndex(index);
+    };
+    connect(treeModel_, &QAbstractItemModel::rowsAboutToBeRemoved, this, reshuffleStarts);
+    connect(treeModel_, &QAbstractItemModel::rowsRemoved, this, reshuffleEnds, Qt::QueuedConnection);
+    connect(treeModel_, &QAbstractItemModel::layoutAboutToBeChanged, this, reshuffleStarts);
+    connect(treeModel_, &QAbstractItemModel::layoutChanged, this, reshuffleEnds, Qt::QueuedConnection);
+    connect(treeModel_, &QAbstractItemModel::modelAboutToBeReset, this, reshuffleStarts);
+    connect(treeModel_, &QAbstractItemModel::modelReset, this, reshuffleEnds, Qt::QueuedConnection);
     shellTree_ = new QTreeView;
     shellTree_->setObjectName("JamShellTree1");
     shellTree_->setModel(treeModel_);
@@ -91,7 +109,7 @@ QWidget* TMainForm::buildLoadTab()
     shellTree_->header()->hide();
     connect(shellTree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (!current.isValid())
+                if (!current.isValid() || treeReshuffling_)
                     return;
                 folder_ = treeModel_->filePath(current);
                 showFolderInList(folder_);
@@ -125,7 +143,8 @@ QWidget* TMainForm::buildLoadTab()
     filterCombo_->setToolTip(QString::fromUtf8("Hier können Sie die angezeigten Dateitypen wählen"));
     for (const FileFilterEntry& e : FileFilterEntries())
         filterCombo_->addItem(QString::fromUtf8(e.text), QString::fromUtf8(e.pattern));
-    connect(filterCombo_, &QComboBox::currentIndexChanged, this, [this] { FilterComboBox1Change(); });
+    // The user's choice, also of the entry already shown: until then the list shows every file.
+    connect(filterCombo_, &QComboBox::activated, this, [this] { FilterComboBox1Change(); });
     auto* middle = new QWidget;
     auto* middleColumn = new QVBoxLayout(middle);
     middleColumn->setContentsMargins(0, 0, 0, 0);

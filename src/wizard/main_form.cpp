@@ -58,7 +58,10 @@ std::unique_ptr<QtPrinter> defaultPrinter()
 
 TMainForm::TMainForm(WizardOptions options)
     : printer_(options.printer ? std::move(options.printer) : defaultPrinter()),
-      layout_(std::make_unique<PosterLayout>(*printer_)), commandLineFile_(std::move(options.commandLineFile))
+      layout_(std::make_unique<PosterLayout>(*printer_)),
+      // Taken as the program found it, relative to the folder it was started in.
+      commandLineFile_(options.commandLineFile.isEmpty() ? QString()
+                                                         : QFileInfo(options.commandLineFile).absoluteFilePath())
 {
     tapetraInitWizardResources();
     setWindowTitle(kProductTitle);

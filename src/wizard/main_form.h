@@ -157,6 +157,7 @@ private:
     // Picture intake.
     PrefFolders prefFolders_;
     QString folder_; // the folder selected in the tree
+    bool treeReshuffling_ = false; // the tree's model is moving rows about
     QFileSystemModel* treeModel_ = nullptr;
     QFileSystemModel* listModel_ = nullptr;
     QTreeView* shellTree_ = nullptr;

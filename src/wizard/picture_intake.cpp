@@ -35,7 +35,9 @@ std::vector<std::string> SplitPatterns(const std::string& pattern)
     while (start <= pattern.size()) {
         const std::size_t end = pattern.find(';', start);
         const std::string part = pattern.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!part.empty())
+        if (part == "*.*")
+            parts.push_back("*");
+        else if (!part.empty())
             parts.push_back(part);
         if (end == std::string::npos)
             break;

@@ -16,7 +16,8 @@ struct FileFilterEntry {
     const char* pattern;
 };
 const std::array<FileFilterEntry, 17>& FileFilterEntries();
-// The single patterns of an entry's pattern text.
+// The single patterns of an entry's pattern text, as the file list applies
+// them: "*.*" means every file, names without a dot included.
 std::vector<std::string> SplitPatterns(const std::string& pattern);
 
 // The loader a file goes to, chosen by its upper-cased extension.

@@ -26,6 +26,8 @@ public:
 
     // The running or finished scan; its signals tell the window what came of it.
     ScanJob& Job() { return *job_; }
+    // The device, for settings beyond the dialog's (a backend's own options).
+    ScanDevice& Device() { return *device_; }
     // The options as the fields show them.
     ScanOptions ChosenOptions() const;
     void ScanBtnClick();
