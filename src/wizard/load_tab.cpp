@@ -101,6 +101,13 @@ QWidget* TMainForm::buildLoadTab()
     connect(treeModel_, &QAbstractItemModel::layoutChanged, this, reshuffleEnds, Qt::QueuedConnection);
     connect(treeModel_, &QAbstractItemModel::modelAboutToBeReset, this, reshuffleStarts);
     connect(treeModel_, &QAbstractItemModel::modelReset, this, reshuffleEnds, Qt::QueuedConnection);
+    // The folders above the selected one are read one after the other; once
+    // one is in, the selected folder can be scrolled into view.
+    connect(treeModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (folder_.startsWith(loaded))
+            if (const QModelIndex index = treeModel_->index(folder_); index.isValid())
+                shellTree_->scrollTo(index);
+    });
     shellTree_ = new QTreeView;
     shellTree_->setObjectName("JamShellTree1");
     shellTree_->setModel(treeModel_);
