@@ -67,8 +67,17 @@ int main(int argc, char** argv)
             for (int i = 0; i < tabs->count(); ++i) {
                 tabs->setCurrentIndex(i);
                 QCoreApplication::processEvents();
-                const QString name = QString("%1-%2.png").arg(i + 1).arg(tabs->tabText(i).remove('&'));
-                window.grab().save(shots + "/" + name);
+                const QString name = QString("%1-%2").arg(i + 1).arg(tabs->tabText(i).remove('&'));
+                window.grab().save(shots + "/" + name + ".png");
+                // Pages inside the tab (settings pages, print views) each get a picture too.
+                for (QTabWidget* inner : tabs->widget(i)->findChildren<QTabWidget*>()) {
+                    for (int j = 1; j < inner->count(); ++j) {
+                        inner->setCurrentIndex(j);
+                        QCoreApplication::processEvents();
+                        window.grab().save(shots + "/" + name + "-" + inner->tabText(j).remove('&') + ".png");
+                    }
+                    inner->setCurrentIndex(0);
+                }
             }
             QCoreApplication::exit(0);
         });

@@ -12,6 +12,7 @@ int RunSheet(int argc, char** argv);
 #ifdef TAPETRA_HAVE_QT
 int RunPoster(int argc, char** argv);
 #endif
+int RunApply(int argc, char** argv);
 
 // Parses a whole decimal integer; false for anything else.
 bool ParseInt(const char* text, int& value);

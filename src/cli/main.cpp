@@ -31,6 +31,8 @@ const std::vector<Command>& commands()
         {"poster", "poster PICTURE [geometry options] (--pdf OUT.pdf | --printer QUEUE) [--render driver|own]",
          "print the poster to a PDF file or a printer queue", tapetra::cli::RunPoster},
 #endif
+        {"apply", "apply IN OUT [--mask MASK] OP...  (apply --help lists the operations)",
+         "run colour adjustments and filters on a picture file", tapetra::cli::RunApply},
     };
     return list;
 }

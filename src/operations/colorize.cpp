@@ -1,6 +1,7 @@
 #include "color_adjustments.h"
 #include "hsl.h"
 #include "pixel_passes.h"
+#include "simd_x86.h"
 
 namespace tapetra {
 
@@ -34,8 +35,17 @@ OpStatus Colorize(TDib& dib, int hue, int sat, const TDib* mask, const ProgressF
         });
         return OpStatus::Done;
     }
+    ChannelTable red{}, green{}, blue{};
+    for (std::size_t y = 0; y < 256; ++y) {
+        red[y] = colour[y].r;
+        green[y] = colour[y].g;
+        blue[y] = colour[y].b;
+    }
     ForEachSelected24(dib, mask, progress, [&](std::uint8_t* p, int n) {
-        for (int i = 0; i < n; ++i, p += 3) {
+        const auto done = static_cast<int>(simd::Colorize(p, static_cast<std::size_t>(n), yr.data(), yg.data(),
+                                                          yb.data(), red.data(), green.data(), blue.data()));
+        p += 3 * done;
+        for (int i = done; i < n; ++i, p += 3) {
             const Rgb& c = colour[yr[p[2]] + yg[p[1]] + yb[p[0]]];
             p[0] = c.b;
             p[1] = c.g;

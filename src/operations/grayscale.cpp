@@ -1,5 +1,6 @@
 #include "color_adjustments.h"
 #include "pixel_passes.h"
+#include "simd_x86.h"
 
 namespace tapetra {
 
@@ -20,7 +21,9 @@ OpStatus DibGrayscale(TDib& dib, const TDib* mask, const ProgressFn& progress)
         return OpStatus::Done;
     }
     ForEachSelected24(dib, mask, progress, [](std::uint8_t* p, int n) {
-        for (int i = 0; i < n; ++i, p += 3) {
+        const auto done = static_cast<int>(simd::Grayscale(p, static_cast<std::size_t>(n)));
+        p += 3 * done;
+        for (int i = done; i < n; ++i, p += 3) {
             const auto y = static_cast<std::uint8_t>(Luminance(p[2], p[1], p[0]));
             p[0] = p[1] = p[2] = y;
         }

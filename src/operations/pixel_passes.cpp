@@ -1,4 +1,5 @@
 #include "pixel_passes.h"
+#include "simd_x86.h"
 
 namespace tapetra::ops {
 
@@ -15,7 +16,7 @@ bool IsIdentity(const ChannelTable& t)
 // One table for every byte of a run: the run is a plain byte array.
 void MapBytes(std::uint8_t* p, std::size_t n, const std::uint8_t* t)
 {
-    std::size_t i = 0;
+    std::size_t i = simd::MapBytes(p, n, t);
     for (; i + 4 <= n; i += 4) {
         const std::uint8_t a = t[p[i]], b = t[p[i + 1]], c = t[p[i + 2]], d = t[p[i + 3]];
         p[i] = a;
@@ -29,7 +30,9 @@ void MapBytes(std::uint8_t* p, std::size_t n, const std::uint8_t* t)
 
 void MapPixels(std::uint8_t* p, int n, const std::uint8_t* r, const std::uint8_t* g, const std::uint8_t* b)
 {
-    for (int i = 0; i < n; ++i, p += 3) {
+    const auto done = static_cast<int>(simd::MapPixels(p, static_cast<std::size_t>(n), r, g, b));
+    p += 3 * done;
+    for (int i = done; i < n; ++i, p += 3) {
         p[0] = b[p[0]];
         p[1] = g[p[1]];
         p[2] = r[p[2]];

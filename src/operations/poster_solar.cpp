@@ -1,6 +1,7 @@
 // DibPoster and DibSolar: the two one-value dialogs of the colour menu.
 #include "color_adjustments.h"
 #include "pixel_passes.h"
+#include "simd_x86.h"
 
 namespace tapetra {
 
@@ -49,7 +50,9 @@ OpStatus DibSolar(TDib& dib, int t, const TDib* mask, const ProgressFn& progress
     // Sums run 0 … 765; beyond that range the threshold acts like its end.
     const int limit = static_cast<int>(threshold < 0 ? 0 : threshold > 766 ? 766 : threshold);
     ForEachSelected24(dib, mask, progress, [limit](std::uint8_t* p, int count) {
-        for (int i = 0; i < count; ++i, p += 3) {
+        const auto done = static_cast<int>(simd::Solar(p, static_cast<std::size_t>(count), limit));
+        p += 3 * done;
+        for (int i = done; i < count; ++i, p += 3) {
             const std::uint8_t flip = p[0] + p[1] + p[2] >= limit ? 0xFF : 0x00;
             p[0] ^= flip;
             p[1] ^= flip;

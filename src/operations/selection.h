@@ -14,6 +14,11 @@ namespace tapetra {
 // True when `mask` is absent or a 1-bit picture with pixels and the size of `dib`.
 bool MaskFits(const TDib& dib, const TDib* mask);
 
+// Makes a mask of the picture's size that selects every pixel whose colour
+// is not black (0, 0, 0). Returns false, `mask` without pixels, when the
+// picture has none or the mask cannot be allocated.
+bool MaskFromPicture(const TDib& picture, TDib& mask);
+
 // Calls fn(x, count) for every run of consecutive selected pixels in one mask
 // row of `width` pixels, left to right. Whole mask bytes of 0x00 and 0xFF are
 // taken at once; the bits beyond `width` in the last byte are never looked at.

@@ -2,6 +2,7 @@
 // brightest luminance, then spread that range over 0 … 255.
 #include "color_adjustments.h"
 #include "pixel_passes.h"
+#include "simd_x86.h"
 
 #include <algorithm>
 
@@ -62,17 +63,15 @@ OpStatus StretchHistogramm(TDib& dib, const TDib* mask, const ProgressFn& progre
             range.max = std::max(range.max, y);
         }
     } else {
-        // Which luminances occur among the selected pixels.
-        std::array<bool, 256> seen{};
-        ForEachSelected24(dib, mask, progress, [&seen](const std::uint8_t* p, int n) {
-            for (int i = 0; i < n; ++i, p += 3)
-                seen[static_cast<std::size_t>(Luminance(p[2], p[1], p[0]))] = true;
-        });
-        for (int y = 0; y < 256; ++y)
-            if (seen[static_cast<std::size_t>(y)]) {
+        ForEachSelected24(dib, mask, progress, [&range](const std::uint8_t* p, int n) {
+            const auto done = static_cast<int>(simd::LuminanceRange(p, static_cast<std::size_t>(n), range.min, range.max));
+            p += 3 * done;
+            for (int i = done; i < n; ++i, p += 3) {
+                const int y = Luminance(p[2], p[1], p[0]);
                 range.min = std::min(range.min, y);
                 range.max = std::max(range.max, y);
             }
+        });
     }
 
     // With nothing selected the range stays (255, 0): the divisor is then

@@ -2,6 +2,7 @@
 // tone dialogs.
 #include "color_adjustments.h"
 #include "pixel_passes.h"
+#include "simd_x86.h"
 
 #include "raster/rastra.h"
 
@@ -44,8 +45,17 @@ OpStatus HighMidShadow(TDib& dib, int high, int mid, int shadow, const TDib* mas
         });
         return OpStatus::Done;
     }
+    // The same choice as byte masks per luminance, for the wide loop.
+    ChannelTable white{}, black{};
+    for (std::size_t y = 0; y < 256; ++y) {
+        white[y] = kind[y] == 2 ? 0xFF : 0x00;
+        black[y] = kind[y] == 1 ? 0xFF : 0x00;
+    }
     ForEachSelected24(dib, mask, progress, [&](std::uint8_t* p, int n) {
-        for (int i = 0; i < n; ++i, p += 3) {
+        const auto done = static_cast<int>(
+            simd::HighMidShadow(p, static_cast<std::size_t>(n), white.data(), black.data(), middle.data()));
+        p += 3 * done;
+        for (int i = done; i < n; ++i, p += 3) {
             switch (kind[static_cast<std::size_t>(Luminance(p[2], p[1], p[0]))]) {
             case 2: p[0] = p[1] = p[2] = 255; break;
             case 1: p[0] = p[1] = p[2] = 0; break;

@@ -130,32 +130,17 @@ void BitmapDevice::DrawLine(Point from, Point to)
     std::size_t segment = 0;
     int left = pattern.empty() ? 0 : pattern[0] * unit;
 
-    // Bresenham from `from` up to, not including, `to`.
-    long long x = from.x, y = from.y;
-    const long long dx = std::llabs(static_cast<long long>(to.x) - from.x);
-    const long long dy = -std::llabs(static_cast<long long>(to.y) - from.y);
-    const int sx = from.x < to.x ? 1 : -1;
-    const int sy = from.y < to.y ? 1 : -1;
-    long long err = dx + dy;
-    while (x != to.x || y != to.y) {
+    // From `from` up to, not including, `to`; the pattern runs along the pixels.
+    WalkLine(from.x, from.y, to.x, to.y, false, [&](int x, int y) {
         if (pattern.empty() || segment % 2 == 0)
-            penPixel(static_cast<int>(x), static_cast<int>(y), pen.color);
+            penPixel(x, y, pen.color);
         else if (opaqueGaps)
-            penPixel(static_cast<int>(x), static_cast<int>(y), BkColor());
+            penPixel(x, y, BkColor());
         if (!pattern.empty() && --left == 0) {
             segment = (segment + 1) % pattern.size();
             left = pattern[segment] * unit;
         }
-        const long long e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    });
 }
 
 void BitmapDevice::outline(const std::vector<Point>& closed)

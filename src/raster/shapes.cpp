@@ -4,7 +4,6 @@
 #include "shape_geometry.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace tapetra {
@@ -60,27 +59,7 @@ bool tooLarge(const Box& b) { return static_cast<long long>(b.b) - b.t > 4 * kMa
 
 void line(const TDib& dib, int x1, int y1, int x2, int y2, std::uint32_t value)
 {
-    // Bresenham, both end points included.
-    long long dx = std::llabs(static_cast<long long>(x2) - x1);
-    long long dy = -std::llabs(static_cast<long long>(y2) - y1);
-    const int sx = x1 < x2 ? 1 : -1;
-    const int sy = y1 < y2 ? 1 : -1;
-    long long err = dx + dy;
-    long long x = x1, y = y1;
-    for (;;) {
-        setpixel(dib, static_cast<int>(x), static_cast<int>(y), value);
-        if (x == x2 && y == y2)
-            break;
-        const long long e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    WalkLine(x1, y1, x2, y2, true, [&](int x, int y) { setpixel(dib, x, y, value); });
 }
 
 void rechteck(const TDib& dib, int x1, int y1, int x2, int y2, std::uint32_t value)

@@ -34,6 +34,12 @@ QWidget* TMainForm::buildPrintTab()
     go->setObjectName("GoBtn1");
     connect(go, &ImageButton::clicked, this, [this] { PrintBtnClick(); });
     top->addWidget(go);
+    auto* setup = new ImageButton(":/wizard/images/einrichten.svg",
+                                  "Klicken Sie hier, um einen anderen Drucker oder ein anderes Papierformat zu wählen",
+                                  56);
+    setup->setObjectName("SetupBtn");
+    connect(setup, &ImageButton::clicked, this, [this] { SetupBtnClick(); });
+    top->addWidget(setup);
     auto* mode = new QGroupBox("Berechnung");
     auto* modeLayout = new QVBoxLayout(mode);
     auto* own = new QRadioButton("Berechnung komplett im Programm");

@@ -1,8 +1,10 @@
 // tapetra-cli info and convert, run as the program they are.
 #include "raster/codecs/errors.h"
 #include "raster/dibfile.h"
+#include "support/cli_run.h"
 #include "support/codec_pictures.h"
 #include "support/files.h"
+#include "support/pnm.h"
 
 #include <gtest/gtest.h>
 
@@ -10,33 +12,6 @@
 
 using namespace tapetra;
 using namespace tapetra::test;
-
-namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-std::string ReadText(const std::string& path)
-{
-    const std::vector<std::uint8_t> b = ReadBytes(path);
-    return std::string(b.begin(), b.end());
-}
-
-CliRun Cli(const TempDir& dir, const std::string& args)
-{
-    const std::string out = dir / "stdout.txt", err = dir / "stderr.txt";
-    CliRun r;
-    r.status = Shell(std::string(TAPETRA_CLI) + " " + args + " > " + Q(out) + " 2> " + Q(err));
-    r.out = ReadText(out);
-    r.err = ReadText(err);
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return r;
-}
-
-} // namespace
 
 TEST(CliInfo, PrintsSizeDepthAndColoursAsJson)
 {
@@ -156,4 +131,43 @@ TEST(CliConvert, JpegQualityIs75UnlessGiven)
     EXPECT_EQ(ReadBytes(dir / "default.jpg"), ReadBytes(dir / "q75.jpg"));
     Shell("identify -format %Q " + Q(dir / "q30.jif") + " > " + Q(dir / "q.txt"));
     EXPECT_EQ(ReadText(dir / "q.txt"), "30");
+}
+
+TEST(CliConvert, EveryFormatThereAndBack)
+{
+    TempDir dir;
+    // Blocks of colour from a made-up palette: something JPEG can keep too.
+    const TDib picture = PalettePicture(45, 31, 8);
+    for (int y = 0; y < 31; ++y)
+        for (int x = 0; x < 45; ++x)
+            setpixel(picture, x, y, static_cast<std::uint32_t>(x / 9 + 5 * (y / 8)));
+    ASSERT_EQ(SaveDib(picture, dir / "in.png", kFileTypePng), 1);
+    struct Case {
+        const char* extension;
+        int bits;   // what info reports for the written file
+        bool exact; // colours survive the trip unchanged
+    };
+    for (const Case& c : {Case{".bmp", 8, true}, Case{".dib", 8, true}, Case{".gif", 8, true}, Case{".iff", 8, true},
+                          Case{".jif", 24, false}, Case{".jpg", 24, false}, Case{".lbm", 8, true}, Case{".pcx", 8, true},
+                          Case{".rle", 8, true}, Case{".tga", 8, true}, Case{".tif", 8, true}, Case{".jp2", 24, true},
+                          Case{".png", 8, true}}) {
+        SCOPED_TRACE(c.extension);
+        const std::string out = dir / (std::string("out") + c.extension);
+        const CliRun written = Cli(dir, "convert " + Q(dir / "in.png") + " " + Q(out));
+        ASSERT_EQ(written.status, 0) << written.err;
+        const CliRun info = Cli(dir, "info " + Q(out));
+        EXPECT_EQ(info.status, 0) << info.err;
+        EXPECT_EQ(info.out, "{\"width\":45,\"height\":31,\"bits\":" + std::to_string(c.bits) + ",\"colors\":" +
+                                std::to_string(c.bits == 8 ? 256 : 16777216) + "}\n");
+        const std::string back = out + ".png";
+        ASSERT_EQ(Cli(dir, "convert " + Q(out) + " " + Q(back)).status, 0);
+        TDib original, trip;
+        OpenDib(trip, back, 0);
+        ASSERT_NE(trip.Bits, nullptr);
+        const RgbImage a = ToRgb(picture), b = ToRgb(trip);
+        if (c.exact)
+            EXPECT_EQ(MaxDifference(a, b), 0);
+        else
+            EXPECT_LT(MeanDifference(a, b), 16.0); // hard edges between saturated colours
+    }
 }

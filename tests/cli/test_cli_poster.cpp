@@ -23,7 +23,7 @@ const char* kExactPage = "--page-px 4000,5700 --phys-px 4000,5700 --offset-px 0,
 TEST(CliLayout, ReportsTheWindowsFieldsForTypedSizes)
 {
     TempDir dir;
-    const CliRun r = RunCli(dir, std::string("layout --picture-size 400x300 --option KlrandCheck=0 "
+    const CliRun r = Cli(dir, std::string("layout --picture-size 400x300 --option KlrandCheck=0 "
                                              "--option NoKlRCheck=0 --width-sheets 2 ") +
                                      kExactPage);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -37,13 +37,13 @@ TEST(CliLayout, OptionsAndSizesApplyInCommandLineOrder)
 {
     TempDir dir;
     // Whole sheets switched on before typing 2.4: the width becomes 2; typed before, it stays 2.4 until rounding.
-    const CliRun whole = RunCli(dir, "layout --option UseAllCheck=1 --width-sheets 2.4");
+    const CliRun whole = Cli(dir, "layout --option UseAllCheck=1 --width-sheets 2.4");
     ASSERT_EQ(whole.status, 0) << whole.err;
     EXPECT_NE(whole.out.find("\"BreitEd\":\"2.00000000\""), std::string::npos) << whole.out;
     EXPECT_NE(whole.out.find("\"IncEd\":false"), std::string::npos);
-    const CliRun later = RunCli(dir, "layout --width-sheets 2.6 --option UseAllCheck=1");
+    const CliRun later = Cli(dir, "layout --width-sheets 2.6 --option UseAllCheck=1");
     EXPECT_NE(later.out.find("\"BreitEd\":\"3.00000000\""), std::string::npos) << later.out;
-    const CliRun paper = RunCli(dir, "layout --paper A4 --dpi 300 --margin-mm 5 --landscape");
+    const CliRun paper = Cli(dir, "layout --paper A4 --dpi 300 --margin-mm 5 --landscape");
     EXPECT_NE(paper.out.find("\"PageWidth\":3390"), std::string::npos) << paper.out; // 297 mm - 10 mm at 300 dpi
 }
 
@@ -55,15 +55,15 @@ TEST(CliLayout, BadArgumentsAndUnreadablePictures)
                          "layout stray", "layout --order diagonal", "layout --glue-x 11",
                          "sheet", "sheet pic.bmp 0 --quality 100 -o x.bmp", "sheet pic.bmp 1 -o x.bmp"};
     for (const char* args : bad) {
-        const CliRun r = RunCli(dir, args);
+        const CliRun r = Cli(dir, args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("Usage"), std::string::npos) << args;
     }
     WriteText(dir / "broken.bmp", "BM this is not a bitmap");
-    const CliRun r = RunCli(dir, "layout --picture " + Q(dir / "broken.bmp"));
+    const CliRun r = Cli(dir, "layout --picture " + Q(dir / "broken.bmp"));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("broken.bmp: "), std::string::npos) << r.err;
-    const CliRun missing = RunCli(dir, "sheet " + Q(dir / "missing.png") + " 1 --quality 50 -o " + Q(dir / "o.bmp"));
+    const CliRun missing = Cli(dir, "sheet " + Q(dir / "missing.png") + " 1 --quality 50 -o " + Q(dir / "o.bmp"));
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("Datei nicht gefunden"), std::string::npos) << missing.err;
 }
@@ -75,7 +75,7 @@ TEST(CliSheet, WritesThePageImageTheEngineComposes)
     const std::string in = dir / "picture.png";
     ASSERT_EQ(SaveDib(picture, in, kFileTypePng), 1);
     const std::string out = dir / "sheet.bmp";
-    const CliRun r = RunCli(dir, "sheet " + Q(in) + " 3 --quality 60 -o " + Q(out) +
+    const CliRun r = Cli(dir, "sheet " + Q(in) + " 3 --quality 60 -o " + Q(out) +
                                      " --paper A5 --dpi 300 --option NotVerzCheck=0 --width-sheets 2 --height-sheets 2 --order columns"
                                      " --option DoppeltCheck=1");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -111,7 +111,7 @@ TEST(CliSheet, WritesThePageImageTheEngineComposes)
     EXPECT_EQ(GetBValue(getpixel(written, 5, 5)), 90);
     EXPECT_GE(GetRValue(getpixel(written, 5, 5)), 2 * 60 - 4);
 
-    const CliRun beyond = RunCli(dir, "sheet " + Q(in) + " 5 --quality 60 -o " + Q(out) +
+    const CliRun beyond = Cli(dir, "sheet " + Q(in) + " 5 --quality 60 -o " + Q(out) +
                                           " --option NotVerzCheck=0 --width-sheets 2 --height-sheets 2");
     EXPECT_EQ(beyond.status, 2);
     EXPECT_NE(beyond.err.find("the poster has 4 sheets"), std::string::npos) << beyond.err;

@@ -48,7 +48,7 @@ TEST(CliPoster, ThreeByTwoPosterOfTheStartPictureToPdf)
     TempDir dir;
     const std::string pdf = dir / "poster.pdf";
     const std::string geometry = "--paper A4 --dpi 600 --option NotVerzCheck=0 --width-sheets 3 --height-sheets 2";
-    const CliRun r = RunCli(dir, std::string("poster ") + TAPETRA_START_PICTURE + " " + geometry + " --pdf " + Q(pdf));
+    const CliRun r = Cli(dir, std::string("poster ") + TAPETRA_START_PICTURE + " " + geometry + " --pdf " + Q(pdf));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "{\"pages\":6,\"sheets\":6,\"output\":\"" + pdf + "\"}\n");
     EXPECT_NE(r.err.find("Drucke Poster: 100 %"), std::string::npos);
@@ -59,7 +59,7 @@ TEST(CliPoster, ThreeByTwoPosterOfTheStartPictureToPdf)
     // Page 5 of the PDF against sheet 5 from the engine, both at 50 DPI. The
     // PDF page is the whole paper: its printable area starts 5 mm in.
     const std::string sheet = dir / "sheet5.bmp";
-    const CliRun s = RunCli(dir, std::string("sheet ") + TAPETRA_START_PICTURE + " 5 --quality 50 -o " + Q(sheet) +
+    const CliRun s = Cli(dir, std::string("sheet ") + TAPETRA_START_PICTURE + " 5 --quality 50 -o " + Q(sheet) +
                                      " " + geometry);
     ASSERT_EQ(s.status, 0) << s.err;
     ASSERT_EQ(Shell("pdftoppm -r 50 -f 5 -l 5 " + Q(pdf) + " " + Q(dir / "page")), 0);
@@ -91,7 +91,7 @@ TEST(CliPoster, BothRenderingModesAndLeftOutSheets)
 {
     TempDir dir;
     const std::string pdf = dir / "own.pdf";
-    const CliRun r = RunCli(dir, std::string("poster ") + TAPETRA_START_PICTURE +
+    const CliRun r = Cli(dir, std::string("poster ") + TAPETRA_START_PICTURE +
                                      " --paper A5 --dpi 150 --width-sheets 2 --skip 1,1 --print-skipped 0 --render own --pdf " +
                                      Q(pdf));
     ASSERT_EQ(r.status, 0) << r.err;
@@ -101,16 +101,16 @@ TEST(CliPoster, BothRenderingModesAndLeftOutSheets)
 TEST(CliPoster, UnknownQueueAndBadArguments)
 {
     TempDir dir;
-    const CliRun r = RunCli(dir, std::string("poster ") + TAPETRA_START_PICTURE + " --printer no-such-queue-here");
+    const CliRun r = Cli(dir, std::string("poster ") + TAPETRA_START_PICTURE + " --printer no-such-queue-here");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("no printer queue named 'no-such-queue-here'"), std::string::npos) << r.err;
     EXPECT_TRUE(dir.Entries().empty()); // no PDF made instead
     for (const char* args : {"poster", "poster a.jpg", "poster a.jpg --pdf x.pdf --printer q",
                              "poster a.jpg --pdf x.pdf --render gpu", "poster a.jpg --pdf x.pdf --print-skipped 2"}) {
-        const CliRun bad = RunCli(dir, args);
+        const CliRun bad = Cli(dir, args);
         EXPECT_EQ(bad.status, 2) << args;
     }
-    const CliRun missing = RunCli(dir, "poster " + Q(dir / "missing.jpg") + " --pdf " + Q(dir / "x.pdf"));
+    const CliRun missing = Cli(dir, "poster " + Q(dir / "missing.jpg") + " --pdf " + Q(dir / "x.pdf"));
     EXPECT_EQ(missing.status, 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.pdf"));
 }

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -238,6 +240,36 @@ TEST(Wizard, CommandLinePictureOpensOnceOnFirstShowing)
     w.window->show(); // a second showing does not open it again (it would fail now)
     EXPECT_TRUE(w.messages.shown.empty());
     EXPECT_EQ(w.find<QLabel>("Hoch")->text(), "48 Pixels");
+}
+
+TEST(Wizard, DragScrollingAddsTheWholeDistanceFromThePressPointAgain)
+{
+    Wizard w;
+    w.window->show();
+    w.window->PageControl2()->setCurrentIndex(5);
+    w.window->Layout().BreitEd.SetValue(4); // a poster much larger than the view
+    QApplication::processEvents();
+    auto* box = w.find<PrintPaintBox>("PrintPaintBox");
+    auto* scroll = w.find<QScrollArea>("PrintScrollBox");
+    scroll->horizontalScrollBar()->setValue(100);
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(300, 300));
+    auto move = [&](QPoint to) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(to), box->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(box, &e);
+    };
+    move({290, 300});
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), 110);
+    move({280, 300}); // 20 from the press point, added to 110
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), 130);
+    move({400, 300}); // back past the start: not below 0
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), 30);
+    move({1000, 300});
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(1000, 300));
+    move({0, 300}); // released: no more scrolling
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(w.find<QLabel>("WertungMemo")->text().toStdString(), w.window->Layout().WertungMemo());
 }
 
 TEST(Wizard, ProgressPanelRepaintsWhenTheValueFalls)

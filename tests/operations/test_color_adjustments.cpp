@@ -463,3 +463,86 @@ TEST(SelectionRuns, WholeBytesPartialBytesAndTheTail)
         EXPECT_EQ(runs, c.runs) << "width " << c.width;
     }
 }
+
+TEST(SelectionMasks, NonBlackPixelsOfAPictureAreSelected)
+{
+    const COLORREF colours[5] = {RGB(0, 0, 0), RGB(1, 0, 0), RGB(0, 0, 1), RGB(0, 1, 0), RGB(255, 255, 255)};
+    const TDib rgb = MakePicture(11, 3, 24, [&](int x, int y) { return colours[(x + y) % 5]; });
+    TDib mask;
+    ASSERT_TRUE(MaskFromPicture(rgb, mask));
+    ASSERT_TRUE(MaskFits(rgb, &mask));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 11; ++x)
+            EXPECT_EQ(getpixel(mask, x, y), (x + y) % 5 == 0 ? 0u : 1u) << x << "," << y;
+
+    // Palette pictures go by the colour of the index, not the index: here
+    // index 1 of a 1-bit picture is black and index 0 white.
+    TDib bw = MakePicture(10, 2, 1, [](int x, int) { return static_cast<std::uint32_t>(x % 3 == 0); });
+    bw.Info->bmiColors[0] = RGBQUAD{255, 255, 255, 0};
+    bw.Info->bmiColors[1] = RGBQUAD{0, 0, 0, 0};
+    ASSERT_TRUE(MaskFromPicture(bw, mask));
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(getpixel(mask, x, 1), x % 3 == 0 ? 0u : 1u) << x;
+
+    TDib four = MakePicture(5, 1, 4, [](int x, int) { return static_cast<std::uint32_t>(x); });
+    four.Info->bmiColors[3] = RGBQUAD{0, 0, 0, 0}; // index 0 is black in the standard palette already
+    ASSERT_TRUE(MaskFromPicture(four, mask));
+    const std::uint32_t want4[5] = {0, 1, 1, 0, 1};
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(getpixel(mask, x, 0), want4[x]) << x;
+
+    TDib none;
+    EXPECT_FALSE(MaskFromPicture(none, mask));
+    EXPECT_EQ(mask.Bits, nullptr);
+}
+
+// Long runs take the wide loops (blocks of 64 pixels, where the processor has
+// them); a single pixel always takes the plain loop. Both must give the same
+// bytes, for every channel value in every position of a block.
+TEST(ColourCoverage, LongRunsGiveWhatSinglePixelsGive)
+{
+    const int w = 259, h = 6; // four blocks of 64 and a tail of 3
+    Noise noise(21);
+    const TDib original = MakePicture(w, h, 24, [&](int x, int y) {
+        if (y < 3) // every value in every channel, shifted between rows
+            return RGB((x + 7 * y) % 256, (3 * x + y) % 256, (511 - x + 11 * y) % 256);
+        return RGB(noise.byte(), noise.byte(), noise.byte());
+    });
+    const TDib mask = MakeMask(w, h, [](int x, int y) { return y % 2 == 0 || (x >= 5 && x < 200); });
+    for (const NamedOp& op : AllColourOps()) {
+        if (op.name == "StretchHistogramm")
+            continue; // its result depends on the whole picture
+        SCOPED_TRACE(op.name);
+        for (const TDib* m : {static_cast<const TDib*>(nullptr), &mask}) {
+            TDib wide = DeepCopy(original);
+            ASSERT_EQ(op.op(wide, m), OpStatus::Done);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    TDib one = MakePicture(1, 1, 24, [&](int, int) { return getpixel(original, x, y); });
+                    if (!m || getpixel(*m, x, y)) {
+                        ASSERT_EQ(op.op(one, nullptr), OpStatus::Done);
+                    }
+                    ASSERT_EQ(getpixel(wide, x, y), getpixel(one, 0, 0))
+                        << x << "," << y << (m ? " masked" : "");
+                }
+        }
+    }
+}
+
+TEST(StretchHistogramm, ExtremesAnywhereInALongRow)
+{
+    // The darkest and brightest pixel inside a block of 64, or in the tail.
+    for (const auto& [dark, bright] : {std::pair{70, 130}, std::pair{257, 3}, std::pair{0, 258}}) {
+        TDib dib = MakePicture(259, 2, 24, [&](int x, int y) {
+            if (y == 0 && x == dark)
+                return RGB(50, 50, 50);
+            if (y == 1 && x == bright)
+                return RGB(200, 200, 200);
+            return RGB(125, 125, 125);
+        });
+        ASSERT_EQ(StretchHistogramm(dib), OpStatus::Done);
+        EXPECT_EQ(getpixel(dib, dark, 0), RGB(0, 0, 0)) << dark;
+        EXPECT_EQ(getpixel(dib, bright, 1), RGB(254, 254, 254)) << bright;
+        EXPECT_EQ(getpixel(dib, 100, 1), RGB(127, 127, 127));
+    }
+}

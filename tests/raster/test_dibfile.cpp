@@ -372,21 +372,34 @@ TEST(DibProgress, LargePicturesReportRisingPercentagesTo100)
 {
     TempDir dir;
     const TDib picture = Photo(2048, 1024); // above the size that reports progress
-    for (int pass = 0; pass < 2; ++pass) {
-        std::vector<int> seen;
-        const ProgressFn record = [&seen](int p) { seen.push_back(p); };
-        if (pass == 0) {
-            std::string error;
-            ASSERT_EQ(SaveDib(picture, dir / "big.png", kFileTypePng, record, &error), 1) << error;
-        } else {
-            TDib back;
-            OpenDib(back, dir / "big.png", 0, record);
-            ASSERT_NE(back.Bits, nullptr);
+    struct Case {
+        const char* name;
+        int fileType;
+        std::size_t minSteps; // JPEG 2000 encodes in one library call
+    };
+    for (const Case& c : {Case{"big.png", kFileTypePng, 10}, Case{"big.jpg", kFileTypeJpg, 10},
+                          Case{"big.gif", kFileTypeGif, 10}, Case{"big.tif", kFileTypeTif, 10},
+                          Case{"big.jp2", kFileTypeJp2, 3}}) {
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(std::string(c.name) + (pass == 0 ? " writing" : " reading"));
+            std::vector<int> seen;
+            const ProgressFn record = [&seen](int p) { seen.push_back(p); };
+            if (pass == 0) {
+                std::string error;
+                ASSERT_EQ(SaveDib(picture, dir / c.name, c.fileType, record, &error), 1) << error;
+            } else {
+                TDib back;
+                OpenDib(back, dir / c.name, 0, record);
+                ASSERT_NE(back.Bits, nullptr);
+                if (c.fileType != kFileTypeJp2) {
+                    EXPECT_GE(seen.size(), 10u);
+                }
+            }
+            ASSERT_GE(seen.size(), pass == 0 ? c.minSteps : 3u);
+            EXPECT_EQ(seen.front(), 0);
+            EXPECT_EQ(seen.back(), 100);
+            for (std::size_t i = 1; i < seen.size(); ++i)
+                EXPECT_GT(seen[i], seen[i - 1]);
         }
-        ASSERT_GE(seen.size(), 10u) << "pass " << pass;
-        EXPECT_EQ(seen.front(), 0);
-        EXPECT_EQ(seen.back(), 100);
-        for (std::size_t i = 1; i < seen.size(); ++i)
-            EXPECT_GT(seen[i], seen[i - 1]);
     }
 }

@@ -80,7 +80,7 @@ TEST(GifWrite, RoundTripIsExactForPalettePictures)
             EXPECT_EQ(MaxDifference(ReadPnm(path + ".pnm"), ToRgb(c.picture)), 0) << c.what << " via giftopnm";
         }
         if (HaveTool("convert")) {
-            ASSERT_EQ(Shell("convert " + Q(path) + " ppm:- > " + Q(path + ".ppm")), 0);
+            ASSERT_EQ(Shell("convert " + Q(path) + " -strip -depth 8 ppm:- > " + Q(path + ".ppm")), 0);
             EXPECT_EQ(MaxDifference(ReadPnm(path + ".ppm"), ToRgb(c.picture)), 0) << c.what << " via convert";
         }
     }

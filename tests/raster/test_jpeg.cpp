@@ -85,7 +85,7 @@ TEST(JpegWrite, DepthsBecomeColourOrGreyAndStayClose)
             EXPECT_EQ(MaxDifference(ReadPnm(path + ".pnm"), ToRgb(back)), 0) << c.what;
         }
         if (HaveTool("convert")) {
-            ASSERT_EQ(Shell("convert " + Q(path) + " ppm:- > " + Q(path + ".ppm")), 0);
+            ASSERT_EQ(Shell("convert " + Q(path) + " -strip -depth 8 ppm:- > " + Q(path + ".ppm")), 0);
             EXPECT_LE(MaxDifference(ReadPnm(path + ".ppm"), ToRgb(back)), 2) << c.what;
         }
     }
@@ -147,7 +147,7 @@ TEST(JpegRead, FilesWrittenByNetpbmAndImageMagick)
             ASSERT_EQ(Shell("jpegtopnm " + Q(path) + " > " + Q(path + ".pnm") + " 2>/dev/null"), 0);
             EXPECT_EQ(MaxDifference(ToRgb(dib), ReadPnm(path + ".pnm")), 0);
         }
-        ASSERT_EQ(Shell("convert " + Q(path) + " ppm:- > " + Q(path + ".ppm")), 0);
+        ASSERT_EQ(Shell("convert " + Q(path) + " -strip -depth 8 ppm:- > " + Q(path + ".ppm")), 0);
         EXPECT_LE(MaxDifference(ToRgb(dib), ReadPnm(path + ".ppm")), c.peerTolerance);
         // And the picture is still the one that went in.
         EXPECT_LT(MeanDifference(ToRgb(dib), ReadPnm(c.bits == 8 ? dir / "grey.pgm" : dir / "photo.ppm")), 4.0);

@@ -105,7 +105,7 @@ TEST(PngWrite, RoundTripKeepsPixelsAndPalettesOfEveryDepth)
             EXPECT_EQ(MaxDifference(ReadPnm(path + ".pnm"), ToRgb(c.picture)), 0) << c.what << " via pngtopnm";
         }
         if (HaveTool("convert")) {
-            ASSERT_EQ(Shell("convert " + Q(path) + " ppm:- > " + Q(path + ".ppm")), 0) << c.what;
+            ASSERT_EQ(Shell("convert " + Q(path) + " -strip -depth 8 ppm:- > " + Q(path + ".ppm")), 0) << c.what;
             EXPECT_EQ(MaxDifference(ReadPnm(path + ".ppm"), ToRgb(c.picture)), 0) << c.what << " via convert";
         }
     }
@@ -216,7 +216,7 @@ TEST(PngRead, FilesWrittenByNetpbmAndImageMagick)
         EXPECT_EQ(MaxDifference(ToRgb(dib), c.expected), 0);
         // ImageMagick, laying transparency onto white as we do, agrees to
         // within its own rounding.
-        ASSERT_EQ(Shell("convert " + Q(path) + " ppm:- > " + Q(path + ".ppm")), 0);
+        ASSERT_EQ(Shell("convert " + Q(path) + " -strip -depth 8 ppm:- > " + Q(path + ".ppm")), 0);
         EXPECT_LE(MaxDifference(ToRgb(dib), ReadPnm(path + ".ppm")), 1);
     }
 }

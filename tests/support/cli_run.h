@@ -1,4 +1,4 @@
-// Running tapetra-cli as a program and collecting what it printed.
+// Runs tapetra-cli (the build's program, TAPETRA_CLI) and collects its output.
 #pragma once
 
 #include "support/files.h"
@@ -13,14 +13,20 @@ struct CliRun {
     std::string out, err;
 };
 
-inline CliRun RunCli(const TempDir& dir, const std::string& args)
+inline std::string ReadText(const std::string& path)
+{
+    const std::vector<std::uint8_t> b = ReadBytes(path);
+    return std::string(b.begin(), b.end());
+}
+
+// `args` goes to the shell as it stands: quote paths with Q().
+inline CliRun Cli(const TempDir& dir, const std::string& args)
 {
     const std::string out = dir / "stdout.txt", err = dir / "stderr.txt";
     CliRun r;
     r.status = Shell(std::string(TAPETRA_CLI) + " " + args + " > " + Q(out) + " 2> " + Q(err));
-    const auto o = ReadBytes(out), e = ReadBytes(err);
-    r.out.assign(o.begin(), o.end());
-    r.err.assign(e.begin(), e.end());
+    r.out = ReadText(out);
+    r.err = ReadText(err);
     std::filesystem::remove(out);
     std::filesystem::remove(err);
     return r;

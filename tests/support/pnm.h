@@ -50,12 +50,12 @@ inline RgbImage ParsePnm(const std::vector<std::uint8_t>& bytes)
     pos = 2;
     const long w = number(), h = number();
     const long maxval = (kind == '1' || kind == '4') ? 1 : number();
-    if (w <= 0 || h <= 0 || maxval <= 0 || maxval > 65535)
+    if (w <= 0 || h <= 0 || maxval <= 0 || maxval > 65535 || w > 65535 || h > 65535)
         return img;
     ++pos; // the single white space before raw data
     img.width = static_cast<int>(w);
     img.height = static_cast<int>(h);
-    img.rgb.resize(static_cast<std::size_t>(w) * h * 3);
+    img.rgb.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, std::uint8_t{0});
     const bool wide = maxval > 255;
     auto scale = [&](long v) { return static_cast<std::uint8_t>((v * 255 + maxval / 2) / maxval); };
     auto raw = [&]() -> long {

@@ -201,6 +201,14 @@ std::string ReadLayout(Bytes d, BmpLayout& L)
         return kErrTruncated;
     if (L.bitsOffset >= d.size())
         return kErrTruncated;
+    if (L.compression != kBiRle8 && L.compression != kBiRle4) {
+        // Uncompressed rows must all be there (the last row's padding may
+        // be missing); checked before any pixel memory is taken.
+        const std::int64_t stride = DibRowBytes(L.width, L.bits);
+        const std::int64_t rowBytes = (L.width * L.bits + 7) / 8;
+        if (static_cast<std::uint64_t>(stride * (L.height - 1) + rowBytes) > d.size() - L.bitsOffset)
+            return kErrTruncated;
+    }
     return {};
 }
 
@@ -214,11 +222,7 @@ std::string DecodeUncompressed(Bytes d, const BmpLayout& L, TDib& out, RowProgre
 {
     const int w = static_cast<int>(L.width), h = static_cast<int>(L.height);
     const std::int64_t srcStride = DibRowBytes(L.width, L.bits);
-    const std::int64_t rowBytes = (L.width * L.bits + 7) / 8;
-    // The last row's padding may be missing.
-    if (static_cast<std::uint64_t>(L.bitsOffset) + static_cast<std::uint64_t>(srcStride * (h - 1) + rowBytes) >
-        d.size())
-        return kErrTruncated;
+    const std::int64_t rowBytes = (L.width * L.bits + 7) / 8; // all there: see ReadLayout
     const std::uint8_t* src = d.data() + L.bitsOffset;
 
     Channel ch[4];
@@ -258,7 +262,7 @@ std::string DecodeUncompressed(Bytes d, const BmpLayout& L, TDib& out, RowProgre
             }
         }
         standard = L.bits == 32 && !alpha && masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF;
-        if (L.bits == 16) {
+        if (L.bits == 16 && L.width * L.height > 65536) {
             // Every 16-bit value to its three bytes, so a pixel is one look-up.
             table16.resize(65536 * 3);
             for (std::uint32_t v = 0; v < 65536; ++v) {
@@ -291,22 +295,25 @@ std::string DecodeUncompressed(Bytes d, const BmpLayout& L, TDib& out, RowProgre
                     o[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
             }
             break;
-        case 16: {
-            const std::uint8_t* t = table16.data();
-            for (int x = 0; x < w; ++x, s += 2, o += 3) {
-                const std::uint8_t* e = t + 3 * Le16(s);
-                o[0] = e[0]; o[1] = e[1]; o[2] = e[2];
+        case 16:
+            if (!table16.empty()) {
+                const std::uint8_t* t = table16.data();
+                for (int x = 0; x < w; ++x, s += 2, o += 3) {
+                    const std::uint8_t* e = t + 3 * Le16(s);
+                    o[0] = e[0]; o[1] = e[1]; o[2] = e[2];
+                }
+                break;
             }
-            break;
-        }
+            [[fallthrough]]; // small pictures: not worth the table
         case 32:
             if (standard) {
                 for (int x = 0; x < w; ++x, s += 4, o += 3) {
                     o[0] = s[0]; o[1] = s[1]; o[2] = s[2];
                 }
             } else {
-                for (int x = 0; x < w; ++x, s += 4, o += 3) {
-                    const std::uint32_t px = Le32(s);
+                const int bpp = L.bits / 8;
+                for (int x = 0; x < w; ++x, s += bpp, o += 3) {
+                    const std::uint32_t px = bpp == 2 ? Le16(s) : Le32(s);
                     std::uint8_t b = ch[2](px), g = ch[1](px), rr = ch[0](px);
                     if (alpha) {
                         const std::uint8_t a = ch[3](px);

@@ -30,8 +30,10 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int n)
         take = left;
         in->hitEnd = true;
     }
-    std::memcpy(out, in->data.data() + in->pos, take);
-    in->pos += take;
+    if (take > 0) {
+        std::memcpy(out, in->data.data() + in->pos, take);
+        in->pos += take;
+    }
     return static_cast<int>(take);
 }
 

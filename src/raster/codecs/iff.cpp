@@ -217,7 +217,7 @@ std::string DecodeIff(Bytes data, TDib& out, const ProgressFn& progress)
     if (ham)
         for (std::size_t i = 0; i < parts.cmap.size() && i < (std::size_t{1} << hamBits); ++i)
             hamBase[i] = parts.cmap[i];
-    const int hamShift = 8 - hamBits;
+    const int hamShift = ham ? 8 - hamBits : 0;
     const auto hamKeep = static_cast<std::uint8_t>((1 << hamShift) - 1);
 
     ByteRunReader reader{parts.body, parts.body + parts.bodySize, compression == 1};

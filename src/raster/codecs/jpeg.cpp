@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "lib_support.h"
+#include "raster/depth_convert.h"
 
 #include <cerrno>
 #include <csetjmp>
@@ -293,7 +294,7 @@ const char* WritePicture(jpeg_compress_struct& cinfo, ErrorManager& err, std::FI
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, file);
     const int w = DibWidth(dib), h = DibHeight(dib), bits = DibBitCount(dib);
-    const bool grey = bits <= 8 && lib::HasGreyPalette(dib);
+    const bool grey = bits <= 8 && HasGreyPalette(dib);
     cinfo.image_width = static_cast<JDIMENSION>(w);
     cinfo.image_height = static_cast<JDIMENSION>(h);
     cinfo.input_components = grey ? 1 : 3;

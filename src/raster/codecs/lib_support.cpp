@@ -84,19 +84,6 @@ void RowProgress::Passes(int pass, int passes, std::int64_t doneRows)
         Step(scaled);
 }
 
-bool HasGreyPalette(const TDib& dib)
-{
-    if (!dib.HasPalette || DibBitCount(dib) > 8)
-        return false;
-    const int n = DibColors(dib);
-    for (int i = 0; i < n; ++i) {
-        const RGBQUAD& q = dib.Info->bmiColors[i];
-        if (q.rgbRed != q.rgbGreen || q.rgbGreen != q.rgbBlue)
-            return false;
-    }
-    return true;
-}
-
 Rgb PaletteColor(const TDib& dib, int i)
 {
     const RGBQUAD& q = dib.Info->bmiColors[i & 255];

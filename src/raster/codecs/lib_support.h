@@ -59,10 +59,6 @@ private:
     std::int64_t next_ = 0;
 };
 
-// True when every colour of the picture's colour table is a grey (red =
-// green = blue). False for 24-bit pictures.
-bool HasGreyPalette(const TDib& dib);
-
 // Row y (from the top) as blue, green, red bytes, whatever the depth.
 void RowToBgr(const TDib& dib, int y, std::uint8_t* bgr);
 // Row y as red, green, blue bytes.

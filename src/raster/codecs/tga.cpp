@@ -117,9 +117,15 @@ struct PixelReader {
                 if (b == 1) {
                     std::memset(dst, *p, static_cast<std::size_t>(n));
                     dst += n;
+                } else if (b == 3) {
+                    const std::uint8_t c0 = p[0], c1 = p[1], c2 = p[2];
+                    for (int i = 0; i < n; ++i, dst += 3) {
+                        dst[0] = c0; dst[1] = c1; dst[2] = c2;
+                    }
                 } else {
-                    for (int i = 0; i < n; ++i, dst += b)
-                        std::memcpy(dst, p, b);
+                    for (int i = 0; i < n; ++i)
+                        for (std::size_t k = 0; k < b; ++k)
+                            *dst++ = p[k];
                 }
                 left -= n;
                 if (left == 0)

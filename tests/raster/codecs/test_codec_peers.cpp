@@ -303,6 +303,81 @@ TEST_F(PeerFiles, RleJumpsAndLiterals)
     EXPECT_EQ(getpixel(d4.dib, 9, 5), 7u); // literal 3 4 5 6 7
 }
 
+// Large 16-bit pictures go through a look-up table, small ones through
+// the masks directly: both give the same colours.
+TEST(BitmapReader, SixteenBitTableAndDirectPathAgree)
+{
+    auto file = [](int w, int h, std::uint32_t seed) {
+        const std::size_t stride = static_cast<std::size_t>((w * 2 + 3) / 4 * 4);
+        ByteVec d(66 + stride * static_cast<std::size_t>(h), 0);
+        d[0] = 'B';
+        d[1] = 'M';
+        PutLe32(d, 10, 66);
+        PutLe32(d, 14, 40);
+        PutLe32(d, 18, static_cast<std::uint32_t>(w));
+        PutLe32(d, 22, static_cast<std::uint32_t>(h));
+        PutLe16(d, 26, 1);
+        PutLe16(d, 28, 16);
+        PutLe32(d, 30, 3); // bit fields: 5-6-5
+        PutLe32(d, 54, 0xF800);
+        PutLe32(d, 58, 0x07E0);
+        PutLe32(d, 62, 0x001F);
+        Lcg rnd{seed};
+        for (std::size_t i = 66; i < d.size(); ++i)
+            d[i] = static_cast<std::uint8_t>(rnd.next());
+        return d;
+    };
+    const ByteVec big = file(400, 200, 3);
+    // The bottom 100 rows of the same data as a picture of their own.
+    ByteVec small(big.begin(), big.begin() + 66 + 800 * 100);
+    PutLe32(small, 22, 100);
+    const Decoded a = Decode("BMP", big), b = Decode("BMP", small);
+    ASSERT_EQ(a.error, "");
+    ASSERT_EQ(b.error, "");
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 400; ++x)
+            ASSERT_EQ(getpixel(a.dib, x, 100 + y), getpixel(b.dib, x, y)) << x << ", " << y;
+    // Full-scale channels reach 255, zero stays zero.
+    const std::uint32_t white = getpixel(Decode("BMP", [&] {
+                                             ByteVec w = file(1, 1, 0);
+                                             w[66] = 0xFF;
+                                             w[67] = 0xFF;
+                                             return w;
+                                         }()).dib,
+                                         0, 0);
+    EXPECT_EQ(white, RGB(255, 255, 255));
+}
+
+// 2-bit bitmaps (four pixels a byte) load as 4-bit pictures.
+TEST(BitmapReader, TwoBitPixelsWidenToFourBits)
+{
+    ByteVec d(14 + 40 + 16 + 2 * 4, 0);
+    d[0] = 'B';
+    d[1] = 'M';
+    PutLe32(d, 10, 70);
+    PutLe32(d, 14, 40);
+    PutLe32(d, 18, 5); // 5 x 2
+    PutLe32(d, 22, 2);
+    PutLe16(d, 26, 1);
+    PutLe16(d, 28, 2);
+    for (int i = 0; i < 4; ++i) // colours i * 60 in blue, green, red
+        d[54 + 4 * i] = d[55 + 4 * i] = d[56 + 4 * i] = static_cast<std::uint8_t>(i * 60);
+    d[70] = 0b00011011; // bottom row: 0 1 2 3 | 3
+    d[71] = 0b11111111;
+    d[74] = 0b11100100; // top row: 3 2 1 0 | 0, padding bits set
+    d[75] = 0b00111111;
+    const Decoded r = Decode("BMP", d);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(DibBitCount(r.dib), 4);
+    const std::uint32_t top[] = {3, 2, 1, 0, 0}, bottom[] = {0, 1, 2, 3, 3};
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(getpixel(r.dib, x, 0), top[x]) << x;
+        EXPECT_EQ(getpixel(r.dib, x, 1), bottom[x]) << x;
+    }
+    EXPECT_EQ(r.dib.Info->bmiColors[2].rgbGreen, 120);
+    EXPECT_EQ(DibRow(r.dib, 1)[2] & 0x0F, 0) << "bits beyond the width are cleared";
+}
+
 // Where readers differ: a run that goes past the row's end is cut there
 // (it does not spill into the next row), and an early end of picture leaves
 // the remaining rows at colour 0.
@@ -369,6 +444,16 @@ TEST_F(PeerFiles, TargaOriginsMapsAndSixteenBitColours)
         }
         ExpectSameReading("TGA", s, kMagickTga, 24);
         ExpectSameReading("TGA", m, kMagickTga, 8);
+        // The same map with 32-bit entries (blue, green, red, alpha).
+        ByteVec m32(m.begin(), m.begin() + 18);
+        m32[7] = 32;
+        for (int i = 0; i < 50; ++i) {
+            const unsigned v = m[18 + 2 * static_cast<std::size_t>(i)] | (m[19 + 2 * static_cast<std::size_t>(i)] << 8);
+            m32.insert(m32.end(), {static_cast<std::uint8_t>((v & 31) * 8), static_cast<std::uint8_t>(((v >> 5) & 31) * 8),
+                                   static_cast<std::uint8_t>(((v >> 10) & 31) * 8), 255});
+        }
+        m32.insert(m32.end(), m.begin() + 18 + 100, m.end());
+        ExpectSameReading("TGA", m32, kMagickTga, 8);
     }
 }
 

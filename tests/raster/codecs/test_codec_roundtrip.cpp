@@ -11,6 +11,8 @@ struct RoundTrip {
     int readBits;   // depth it comes back with
 };
 
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.codec << " " << c.bits << " bits"; }
+
 class CodecRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(CodecRoundTrip, PixelsAndColoursSurvive)

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Picture files of 6000 x 4000 pixels: tapetra-cli convert beside libvips,
+# ImageMagick and GraphicsMagick reading and writing the same files,
+# single-threaded. Prints rows of the bench table; figures are best-of-5
+# wall times of whole runs (start, read, write), output sizes in the notes.
+set -euo pipefail
+: "${BENCH_BIN:?run through bench/run}" "${BENCH_WORK:?run through bench/run}"
+export MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1 VIPS_CONCURRENCY=1
+tap="$BENCH_BIN/src/cli/tapetra-cli"
+w="$BENCH_WORK/codecs"
+mkdir -p "$w"
+
+row() { printf '| %-44s | %-16s | %12.2f | %-8s | %s |\n' "$1" "$2" "$3" "$4" "$5"; }
+
+best_ms() {
+    local best="" t0 t1 ms
+    for _ in 1 2 3 4 5; do
+        t0=$(date +%s%N)
+        "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; echo -1; return; }
+        t1=$(date +%s%N)
+        ms=$(( (t1 - t0) / 1000 ))
+        if [[ -z "$best" || $ms -lt $best ]]; then best=$ms; fi
+    done
+    awk -v us="$best" 'BEGIN { printf "%.2f", us / 1000 }'
+}
+
+have() { command -v "$1" >/dev/null 2>&1; }
+size_kb() { [[ -f "$1" ]] && echo "$(( $(stat -c %s "$1") / 1024 )) KiB" || echo "no file"; }
+
+# The test pictures: the demo picture as JPEG (quality 90), 24-bit BMP, PNG
+# and uncompressed TIFF, all written by ImageMagick from the same pixels.
+"$BENCH_BIN/bench/make_test_picture" "$w/in.jpg" 6000 4000 90
+convert "$w/in.jpg" -type TrueColor "BMP3:$w/in.bmp"
+convert "$w/in.jpg" "$w/in.png"
+convert "$w/in.jpg" -compress none "$w/in.tif"
+
+# case label, input, output extension, tapetra-cli options
+cases=(
+    "JPEG read + BMP write|in.jpg|bmp|"
+    "BMP read + BMP write|in.bmp|bmp|"
+    "PNG read + PNG write|in.png|png|"
+    "TIFF read + TIFF write, uncompressed|in.tif|tif|--tiff-compression none"
+    "TIFF read + TIFF write, LZW|in.tif|tif|--tiff-compression lzw"
+)
+for c in "${cases[@]}"; do
+    IFS='|' read -r label in ext opts <<< "$c"
+    name="$label, 6000x4000"
+    out="$w/out.$ext"
+    # shellcheck disable=SC2086
+    row "$name" "tapetra-cli" "$(best_ms "$tap" convert "$w/$in" "$out" $opts)" ms "$(size_kb "$out")"
+    rm -f "$out"
+    tiffopt=()
+    [[ "$opts" == *lzw* ]] && tiffopt=(-compress lzw)
+    [[ "$opts" == *none* ]] && tiffopt=(-compress none)
+    if have vips; then
+        vopt=""
+        [[ "$opts" == *lzw* ]] && vopt="[compression=lzw]"
+        # vips has no BMP writer of its own: it hands BMP to ImageMagick.
+        row "$name" "vips" "$(best_ms vips copy "$w/$in" "$out$vopt")" ms "$(size_kb "$out")"
+        rm -f "$out"
+    fi
+    if have convert; then
+        fmt=""; [[ "$ext" == bmp ]] && fmt="BMP3:"
+        row "$name" "ImageMagick" "$(best_ms convert "$w/$in" "${tiffopt[@]}" "$fmt$out")" ms "$(size_kb "$out")"
+        rm -f "$out"
+    fi
+    if have gm; then
+        fmt=""; [[ "$ext" == bmp ]] && fmt="BMP3:"
+        row "$name" "GraphicsMagick" "$(best_ms gm convert "$w/$in" "${tiffopt[@]}" "$fmt$out")" ms "$(size_kb "$out")"
+        rm -f "$out"
+    fi
+done

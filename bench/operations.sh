@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Whole runs on a 6000 x 4000 24-bit BMP: tapetra-cli apply beside libvips,
+# ImageMagick and GraphicsMagick doing the nearest equivalent (5x5 box
+# convolution, greyscale, brightness/contrast), single-threaded. Each tool's
+# plain read-and-write run is listed too, so that its operation's own cost
+# shows. Prints rows of the bench table; figures are best-of-5 wall times.
+set -euo pipefail
+: "${BENCH_BIN:?run through bench/run}" "${BENCH_WORK:?run through bench/run}"
+export MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1 VIPS_CONCURRENCY=1
+tap="$BENCH_BIN/src/cli/tapetra-cli"
+w="$BENCH_WORK/ops"
+mkdir -p "$w"
+
+row() { printf '| %-44s | %-16s | %12.2f | %-8s | %s |\n' "$1" "$2" "$3" "$4" "$5"; }
+
+# Best wall time of five runs of a command, in milliseconds.
+best_ms() {
+    local best="" t0 t1 ms
+    for _ in 1 2 3 4 5; do
+        t0=$(date +%s%N)
+        "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; echo -1; return; }
+        t1=$(date +%s%N)
+        ms=$(( (t1 - t0) / 1000 ))
+        if [[ -z "$best" || $ms -lt $best ]]; then best=$ms; fi
+    done
+    awk -v us="$best" 'BEGIN { printf "%.2f", us / 1000 }'
+}
+
+have() { command -v "$1" >/dev/null 2>&1; }
+
+# A smooth photo-like picture with some detail, as 24-bit BMP and as vips' own format.
+convert -size 6000x4000 gradient:red-blue \( -size 6000x4000 plasma:fractal -seed 7 \) \
+    -compose blend -define compose:args=60 -composite -depth 8 -type TrueColor "BMP3:$w/in.bmp" 2>/dev/null \
+    || convert -size 6000x4000 gradient:red-blue -depth 8 -type TrueColor "BMP3:$w/in.bmp"
+ones=$(printf '1,%.0s' {1..25}); ones=${ones%,}
+printf '5 5 25 0\n1 1 1 1 1\n1 1 1 1 1\n1 1 1 1 1\n1 1 1 1 1\n1 1 1 1 1\n' > "$w/box.mat"
+
+in="$w/in.bmp"; out="$w/out.bmp"
+row "read + write only, 6000x4000 BMP" "tapetra-cli" "$(best_ms "$tap" convert "$in" "$out")" ms "convert"
+row "5x5 box blur, 6000x4000 BMP" "tapetra-cli" "$(best_ms "$tap" apply "$in" "$out" "DibFilter=Stark Weichzeichnen")" ms "apply DibFilter=Stark Weichzeichnen"
+row "greyscale, 6000x4000 BMP" "tapetra-cli" "$(best_ms "$tap" apply "$in" "$out" DibGrayscale)" ms "apply DibGrayscale"
+row "brightness + contrast, 6000x4000 BMP" "tapetra-cli" "$(best_ms "$tap" apply "$in" "$out" Helligkeit=20 Kontrast=150)" ms "apply Helligkeit=20 Kontrast=150"
+row "all colour ops + 3 filters, 6000x4000 BMP" "tapetra-cli" "$(best_ms "$tap" apply "$in" "$out" DibInvert Helligkeit=20 Kontrast=150 Saettigung=20 HighMidShadow=240,130,10 RedGreenBlue=5,-5,5 Colorize=30,100 Gamma=1.2 DibGrayscale StretchHistogramm DibPoster=2 DibSolar=250 "DibFilter=Stark Weichzeichnen" DibErodeFilter DibDilateFilter)" ms "15 operations in one run"
+
+if have vips; then
+    vips copy "$in" "$w/in.v" >/dev/null 2>&1
+    row "read + write only, 6000x4000 BMP" "vips" "$(best_ms vips copy "$in" "$out")" ms "copy"
+    row "5x5 box blur, 6000x4000 BMP" "vips" "$(best_ms vips conv "$in" "$out" "$w/box.mat" --precision integer)" ms "conv, integer mask /25 (rounds)"
+    row "greyscale, 6000x4000 BMP" "vips" "$(best_ms vips colourspace "$in" "$out" b-w)" ms "colourspace b-w"
+    row "brightness + contrast, 6000x4000 BMP" "vips" "$(best_ms vips linear --uchar "$in" "$out" 1.5 -- -44)" ms "linear 1.5 -44"
+    # vips' own format is mapped, not decoded: the difference is close to the convolution alone.
+    copy_v=$(best_ms vips copy "$w/in.v" "$w/out.v")
+    conv_v=$(best_ms vips conv "$w/in.v" "$w/out.v" "$w/box.mat" --precision integer)
+    row "read + write only, 6000x4000 .v" "vips" "$copy_v" ms "copy"
+    row "5x5 box blur, 6000x4000 .v" "vips" "$conv_v" ms "conv integer"
+    row "5x5 box blur alone (conv - copy, .v)" "vips" "$(awk -v a="$conv_v" -v b="$copy_v" 'BEGIN { printf "%.2f", a - b }')" ms "compare: DibFilter in-process"
+fi
+
+if have convert; then
+    row "read + write only, 6000x4000 BMP" "ImageMagick" "$(best_ms convert "$in" "BMP3:$out")" ms "convert"
+    row "5x5 box blur, 6000x4000 BMP" "ImageMagick" "$(best_ms convert "$in" -define 'convolve:scale=!' -morphology Convolve "5x5:$ones" "BMP3:$out")" ms "-morphology Convolve 5x5 ones"
+    row "greyscale, 6000x4000 BMP" "ImageMagick" "$(best_ms convert "$in" -colorspace Gray -type TrueColor "BMP3:$out")" ms "-colorspace Gray"
+    row "brightness + contrast, 6000x4000 BMP" "ImageMagick" "$(best_ms convert "$in" -brightness-contrast 8x30 "BMP3:$out")" ms "-brightness-contrast 8x30"
+fi
+
+if have gm; then
+    row "read + write only, 6000x4000 BMP" "GraphicsMagick" "$(best_ms gm convert "$in" "BMP3:$out")" ms "convert"
+    row "5x5 box blur, 6000x4000 BMP" "GraphicsMagick" "$(best_ms gm convert "$in" -convolve "$ones" "BMP3:$out")" ms "-convolve 5x5 ones"
+    row "greyscale, 6000x4000 BMP" "GraphicsMagick" "$(best_ms gm convert "$in" -colorspace Gray -type TrueColor "BMP3:$out")" ms "-colorspace Gray"
+    row "brightness + contrast, 6000x4000 BMP" "GraphicsMagick" "$(best_ms gm convert "$in" -modulate 108 -contrast "BMP3:$out")" ms "-modulate 108 -contrast"
+fi
