@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -97,6 +98,12 @@ TMainForm::~TMainForm()
     // The views hold hooks into the layout; they go before it does.
     layout_->OnPreviewChanged = nullptr;
     layout_->OnPageViewChanged = nullptr;
+    // The folder models and the tree's selection outlive this part of the
+    // window while its children go; their signals must not reach it then.
+    if (treeModel_)
+        treeModel_->disconnect(this);
+    if (shellTree_ && shellTree_->selectionModel())
+        shellTree_->selectionModel()->disconnect(this);
 }
 
 void TMainForm::FormCreate()
