@@ -2,8 +2,10 @@
 
 #include "image_button.h"
 #include "mini_editor.h"
+#include "pdf_out_form.h"
 #include "preview_boxes.h"
 #include "progress_panel.h"
+#include "render_size_form.h"
 #include "tab_page.h"
 
 #include "poster/pdf_printer.h"
@@ -33,6 +35,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -57,7 +60,10 @@ std::unique_ptr<QtPrinter> defaultPrinter()
 
 TMainForm::TMainForm(WizardOptions options)
     : printer_(options.printer ? std::move(options.printer) : defaultPrinter()),
-      layout_(std::make_unique<PosterLayout>(*printer_)), commandLineFile_(std::move(options.commandLineFile))
+      layout_(std::make_unique<PosterLayout>(*printer_)),
+      // Taken as the program found it, relative to the folder it was started in.
+      commandLineFile_(options.commandLineFile.isEmpty() ? QString()
+                                                         : QFileInfo(options.commandLineFile).absoluteFilePath())
 {
     tapetraInitWizardResources();
     setWindowTitle(kProductTitle);
@@ -68,8 +74,13 @@ TMainForm::TMainForm(WizardOptions options)
     AskSheetFileName = [this] {
         return QFileDialog::getSaveFileName(this, QString::fromUtf8("Bild Speichern"), {}, "BMP-Dateien (*.bmp)");
     };
+    // The dialogs are windows of their own, as the application creates them
+    // after the main window; they are not children of it.
+    renderSizeForm_ = std::make_unique<TRenderSizeForm>();
+    pdfOutForm_ = std::make_unique<TPDFOutForm>();
     buildTabs();
     buildBottomBar();
+    buildFileMenu();
     statusText_ = new QLabel("Bereit");
     statusText_->setFixedWidth(250);
     progress_ = new ProgressPanel;
@@ -88,6 +99,12 @@ TMainForm::~TMainForm()
     // The views hold hooks into the layout; they go before it does.
     layout_->OnPreviewChanged = nullptr;
     layout_->OnPageViewChanged = nullptr;
+    // The folder models and the tree's selection outlive this part of the
+    // window while its children go; their signals must not reach it then.
+    if (treeModel_)
+        treeModel_->disconnect(this);
+    if (shellTree_ && shellTree_->selectionModel())
+        shellTree_->selectionModel()->disconnect(this);
 }
 
 void TMainForm::FormCreate()
@@ -105,11 +122,12 @@ void TMainForm::FormCreate()
     l.StartUp();
     crop_ = {0, 0, 319, 199};
     FormSizeChanged();
-    // The start picture, then the stored settings over the factory defaults.
+    SelectFolder(QString::fromStdString(ProgramDirectory()));
+    // The start picture, the favourites, then the stored settings over the factory defaults.
     startPictureMode_ = true;
-    const std::string start = ProgramDirectory() + "poster.stb";
-    openfilenow(QString::fromStdString(start), true);
+    openfilenow("poster.stb");
     startPictureMode_ = false;
+    readPrefFolders();
     factoryDefaults_ = ApplyStoredSettingsAtStart(l, ProgramFileForReading(kOptionsFile));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         l.QualiED.SetValue(screen->logicalDotsPerInchX());
@@ -124,8 +142,12 @@ void TMainForm::showEvent(QShowEvent* event)
     if (started_)
         return;
     started_ = true;
-    if (!commandLineFile_.isEmpty())
-        openfilenow(commandLineFile_);
+    if (!commandLineFile_.isEmpty()) {
+        // The file's folder goes into the tree; the loader takes it from there.
+        const QFileInfo file(commandLineFile_);
+        SelectFolder(file.absolutePath());
+        openfilenow(file.fileName());
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -181,28 +203,6 @@ void TMainForm::refreshPrintViews()
 void TMainForm::SetProSatus(int percent) { progress_->SetProSatus(percent); }
 int TMainForm::Progress() const { return progress_->Percent(); }
 
-bool TMainForm::openfilenow(const QString& path, bool startPicture)
-{
-    const QString name = QFileInfo(path).fileName();
-    TDib picture;
-    OpenDib(picture, path.toStdString(), startPicture ? kFileTypeJif : kFileTypeAuto,
-            [this](int p) { SetProSatus(p); });
-    SetProSatus(0);
-    if (!picture.Bits) {
-        const std::string error = DibErrorText(picture);
-        const std::string fallback = "Fehler: Die Datei " + name.toStdString() + " konnte nicht geladen werden!";
-        if (error.size() > 5)
-            ShowMessage(error, fallback, MsgIcon::None, MsgButtons::Ok);
-        else
-            ShowMessage(fallback, "Fehler", MsgIcon::None, MsgButtons::Ok);
-        return false;
-    }
-    layout_->TakeOverPicture(picture);
-    crop_ = {0, 0, DibWidth(picture), DibHeight(picture)};
-    PictureChanged();
-    return true;
-}
-
 void TMainForm::PictureChanged()
 {
     const TDib& pic = layout_->Picture;
@@ -211,8 +211,9 @@ void TMainForm::PictureChanged()
         hoch_->setText(QString("%1 Pixels").arg(DibHeight(pic)));
         tief_->setText(QString::number(zweihoch(DibBitCount(pic))));
     }
-    for (QWidget* w : findChildren<QWidget*>("DibPrevPaint"))
-        w->update();
+    for (const char* name : {"DibPrevPaint", "ScanPaintBox"})
+        for (QWidget* w : findChildren<QWidget*>(name))
+            w->update();
     posterChanged();
 }
 
@@ -335,11 +336,7 @@ void TMainForm::buildTabs()
     tabs_ = new QTabWidget;
     tabs_->setObjectName("PageControl2");
     tabs_->addTab(buildLoadTab(), "Motiv laden");
-    tabs_->addTab(MakeComingTab("Motiv über TWAIN-Scanner einscannen", "Motiv scannen...", ":/wizard/images/scannen.svg",
-                                QString::fromUtf8("Hier wählen Sie bald einen Scanner aus und scannen das Motiv "
-                                                  "direkt ein."),
-                                tabs_),
-                  "Scannen");
+    tabs_->addTab(buildScanTab(), "Scannen");
     tabs_->addTab(buildRetouchTab(), "Retuschieren");
     tabs_->addTab(buildSettingsTab(), "Einstellungen");
     tabs_->addTab(buildSizeTab(), QString::fromUtf8("Größe"));

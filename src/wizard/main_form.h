@@ -5,15 +5,21 @@
 #include "platform/qt_printer.h"
 #include "poster/poster_layout.h"
 #include "poster/poster_settings.h"
+#include "pref_folders.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
 
+class QComboBox;
+class QFileSystemModel;
 class QLabel;
+class QListView;
+class QListWidget;
 class QScrollArea;
 class QTabWidget;
+class QTreeView;
 
 namespace tapetra {
 
@@ -22,6 +28,8 @@ class OverPaint;
 class PagePaintBox;
 class PrintPaintBox;
 class ProgressPanel;
+class TPDFOutForm;
+class TRenderSizeForm;
 class VorschauBox;
 
 struct WizardOptions {
@@ -44,9 +52,32 @@ public:
     void SetProSatus(int percent);
     int Progress() const;
 
-    // Loads a picture file and makes it current, as the file list does
-    // (error boxes on failure, the old picture stays). Returns success.
-    bool openfilenow(const QString& path, bool startPicture = false);
+    // --- picture intake (load tab, loaders, favourites, saving, scanning) ---
+    // Loads the file `name` from the folder selected in the folder tree and
+    // makes it current: a raster picture, a vector drawing at a size the user
+    // picks, or a PDF split into one JPEG file per page. Error boxes on
+    // failure; the old picture stays. Returns whether a picture was taken over.
+    bool openfilenow(const QString& name);
+    // Moves `folder` to the top of the favourites and rewrites folders.dat.
+    void AddToPrefFolders(const std::string& folder);
+    const PrefFolders& Favourites() const { return prefFolders_; }
+    // The folder tree selects `folder`; the file list follows.
+    void SelectFolder(const QString& folder);
+    // The folder selected in the tree, with a trailing "/" (Algorithm of the loader).
+    std::string SelectedFolder() const;
+    void JamShellList1DblClick();
+    void FilterComboBox1Change();
+    void PrefListBoxDblClick();
+    void BrowseBtnClick();
+    // "Speichern unter...": asks for a name and a filter entry (1-based) unless set.
+    void SaveBtnClick();
+    std::function<std::pair<QString, int>()> AskSaveFileName;
+    // Scanning: device choice, the scan dialog, and the scanned picture's arrival.
+    void SelectButtonClick();
+    void ScanButtonClick();
+    void WMUser2(int pictureId);
+    TRenderSizeForm& RenderSizeForm() { return *renderSizeForm_; }
+    TPDFOutForm& PDFOutForm() { return *pdfOutForm_; }
     // Shows the current picture's facts and repaints every view of it.
     void PictureChanged();
 
@@ -83,6 +114,14 @@ private:
     QWidget* buildPrintTab();
     QWidget* buildRetouchTab();
     QWidget* buildLoadTab();
+    QWidget* buildScanTab();
+    void buildFileMenu();
+    void showFolderInList(const QString& folder);
+    void readPrefFolders();
+    void takeOverPicture(TDib picture);
+    bool openRasterFile(const QString& name, const std::string& path);
+    bool openVectorFile(const QString& name, const std::string& path);
+    void openPdfFile(const QString& name, const std::string& path);
     void buildBottomBar();
     void FormSizeChanged();
     void posterChanged();
@@ -114,6 +153,20 @@ private:
     QLabel* wertungMemo_ = nullptr;
     QLabel* loadPreview_ = nullptr;
     QLabel *breit_ = nullptr, *hoch_ = nullptr, *tief_ = nullptr;
+
+    // Picture intake.
+    PrefFolders prefFolders_;
+    QString folder_; // the folder selected in the tree
+    bool treeReshuffling_ = false; // the tree's model is moving rows about
+    QFileSystemModel* treeModel_ = nullptr;
+    QFileSystemModel* listModel_ = nullptr;
+    QTreeView* shellTree_ = nullptr;
+    QListView* shellList_ = nullptr;
+    QComboBox* filterCombo_ = nullptr;
+    QListWidget* prefList_ = nullptr;
+    QLabel* scanDevice_ = nullptr;
+    std::unique_ptr<TRenderSizeForm> renderSizeForm_;
+    std::unique_ptr<TPDFOutForm> pdfOutForm_;
 };
 
 inline constexpr const char* kProductTitle = "Tapetra 5.0";

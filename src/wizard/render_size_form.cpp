@@ -1,0 +1,129 @@
+#include "render_size_form.h"
+
+#include "model_binding.h"
+
+#include "raster/rastra.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tapetra {
+
+RenderSizeModel::RenderSizeModel()
+{
+    BreitEdit.OnChange = [this] { BreitEditChange(); };
+    HochEdit.OnChange = [this] { HochEditChange(); };
+}
+
+void RenderSizeModel::SetSourceSize(std::int64_t width, std::int64_t height)
+{
+    sourceWidth_ = std::max<std::int64_t>(width, 1);
+    sourceHeight_ = std::max<std::int64_t>(height, 1);
+    std::int64_t w = sourceWidth_, h = sourceHeight_;
+    if (w > kMaxDibSide || h > kMaxDibSide) {
+        // The longer side becomes the largest a picture can have.
+        if (w >= h) {
+            h = std::max<std::int64_t>(1, h * kMaxDibSide / w);
+            w = kMaxDibSide;
+        } else {
+            w = std::max<std::int64_t>(1, w * kMaxDibSide / h);
+            h = kMaxDibSide;
+        }
+    }
+    BreitEdit.SetValue(static_cast<double>(w));
+    HochEdit.SetValue(static_cast<double>(h));
+}
+
+void RenderSizeModel::BreitEditChange()
+{
+    if (coupling_)
+        return;
+    coupling_ = true;
+    HochEdit.SetValue(static_cast<double>(static_cast<std::int64_t>(BreitEdit.Value()) * sourceHeight_ / sourceWidth_));
+    coupling_ = false;
+}
+
+void RenderSizeModel::HochEditChange()
+{
+    if (coupling_)
+        return;
+    coupling_ = true;
+    BreitEdit.SetValue(static_cast<double>(static_cast<std::int64_t>(HochEdit.Value()) * sourceWidth_ / sourceHeight_));
+    coupling_ = false;
+}
+
+void RenderSizeModel::SpeedButton1Click()
+{
+    const double width = BreitEdit.Value();
+    double larger = std::trunc(width * 1.1);
+    if (larger == width)
+        larger = width + 1;
+    BreitEdit.SetValue(larger);
+}
+
+void RenderSizeModel::SpeedButton2Click() { BreitEdit.SetValue(std::trunc(BreitEdit.Value() / 1.1)); }
+
+TRenderSizeForm::TRenderSizeForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("RenderSizeForm");
+    setWindowTitle("Import einer Vektorgrafik");
+    auto* column = new QVBoxLayout(this);
+    auto* header = new QLabel(QString::fromUtf8("Größe der Bitmapgrafik in Pixeln festlegen"));
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    column->addWidget(header);
+
+    auto* fields = new QFormLayout;
+    auto* breit = new QSpinBox;
+    breit->setObjectName("BreitEdit");
+    auto* hoch = new QSpinBox;
+    hoch->setObjectName("HochEdit");
+    Bind(breit, model_.BreitEdit);
+    Bind(hoch, model_.HochEdit);
+    fields->addRow("Breite:", breit);
+    fields->addRow(QString::fromUtf8("Höhe:"), hoch);
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addLayout(fields, 1);
+    auto* zoom = new QVBoxLayout;
+    auto* larger = new QPushButton(QString::fromUtf8("Größer"));
+    larger->setObjectName("SpeedButton1");
+    larger->setToolTip(QString::fromUtf8("Vergrößert die Grafik um 10%"));
+    larger->setAutoDefault(false);
+    auto* smaller = new QPushButton("Kleiner");
+    smaller->setObjectName("SpeedButton2");
+    smaller->setToolTip("Verkleinert die Grafik um 10%");
+    smaller->setAutoDefault(false);
+    connect(larger, &QPushButton::clicked, this, [this] { model_.SpeedButton1Click(); });
+    connect(smaller, &QPushButton::clicked, this, [this] { model_.SpeedButton2Click(); });
+    zoom->addWidget(larger);
+    zoom->addWidget(smaller);
+    sizeRow->addLayout(zoom);
+    column->addLayout(sizeRow);
+
+    auto* note = new QLabel(QString::fromUtf8(
+        "Je größer die Bitmapgrafik, desto besser die Qualität, aber um so mehr Speicher wird benötigt und um so "
+        "langsamer sind alle Operationen."));
+    note->setWordWrap(true);
+    column->addWidget(note);
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
+    ok->setObjectName("OKBtn");
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton("A&bbrechen", QDialogButtonBox::RejectRole);
+    cancel->setObjectName("CancelBtn");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    column->addWidget(buttons);
+}
+
+} // namespace tapetra
