@@ -1,5 +1,6 @@
 // The intake's rules without a window: type filter, loader choice, preview
 // fit, save names, favourites and their file, the vector size dialog's values.
+#include "support/file_size_limit.h"
 #include "support/files.h"
 #include "wizard/picture_intake.h"
 #include "wizard/pref_folders.h"
@@ -181,13 +182,14 @@ TEST(Favourites, FailedWriteKeepsTheOldFile)
     PrefFolders f;
     f.Add("/old/");
     ASSERT_TRUE(f.Save(dir / "folders.dat"));
-    f.Add("/new/");
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (access(dir.path().c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_FALSE(f.Save(dir / "folders.dat"));
+    f.Add("/a/rather/longer/new/folder/");
+    {
+        FileSizeLimit limit(8); // the new text stops half-way, as on a full disk
+        EXPECT_FALSE(f.Save(dir / "folders.dat"));
+    }
     const auto bytes = ReadBytes(dir / "folders.dat");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "/old/\r\n");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"folders.dat"}) << "no temporary file may stay behind";
 }
 
 TEST(RenderSize, WidthAndHeightFollowEachOtherByTheAspectRatio)

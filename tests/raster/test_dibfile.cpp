@@ -4,15 +4,14 @@
 #include "raster/dibfile.h"
 #include "raster/safe_file.h"
 #include "support/codec_pictures.h"
+#include "support/file_size_limit.h"
 #include "support/files.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 
@@ -204,31 +203,6 @@ TEST(SaveDib, FailuresLeaveNoFileAndKeepTheOldOne)
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"folder.png", "plainfile"}))
         << "no temporary file may stay behind";
 }
-
-// Writing stops half-way as on a full disk: the file size limit of the
-// process makes every write beyond it fail.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 TEST(SaveDib, FullDiskKeepsTheOldFile)
 {
