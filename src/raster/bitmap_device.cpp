@@ -143,18 +143,6 @@ void BitmapDevice::DrawLine(Point from, Point to)
     });
 }
 
-void BitmapDevice::outline(const std::vector<Point>& closed)
-{
-    if (closed.empty())
-        return;
-    const Point saved = CurrentPosition();
-    MoveTo(closed.front().x, closed.front().y);
-    for (std::size_t i = 1; i < closed.size(); ++i)
-        LineTo(closed[i].x, closed[i].y);
-    LineTo(closed.front().x, closed.front().y);
-    MoveTo(saved.x, saved.y);
-}
-
 void BitmapDevice::Rectangle(int left, int top, int right, int bottom)
 {
     if (left > right)

@@ -53,7 +53,6 @@ private:
     void plot(int x, int y, COLORREF color, Rop2 mode);
     void span(int x0, int x1, int y, COLORREF color, Rop2 mode); // inclusive
     void penPixel(int x, int y, COLORREF color);
-    void outline(const std::vector<Point>& closed);
     // Nearest-neighbour scaling of a DIB's rows into the target; sy counts
     // from the bottom. Returns false when nothing could be read.
     bool stretchRows(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const DibRows& rows, int numScans);

@@ -35,6 +35,18 @@ void Device::LineTo(int x, int y)
     position_ = {x, y};
 }
 
+void Device::outline(const std::vector<Point>& closed)
+{
+    if (closed.empty())
+        return;
+    const Point saved = CurrentPosition();
+    MoveTo(closed.front().x, closed.front().y);
+    for (std::size_t i = 1; i < closed.size(); ++i)
+        LineTo(closed[i].x, closed[i].y);
+    LineTo(closed.front().x, closed.front().y);
+    MoveTo(saved.x, saved.y);
+}
+
 int Device::StyleUnit() const
 {
     const int dpi = Caps().dpiX;

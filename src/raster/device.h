@@ -159,6 +159,9 @@ public:
 
 protected:
     virtual void DrawLine(Point from, Point to) = 0;
+    // The closed path through the points with the current pen; the current
+    // position stays where it was.
+    void outline(const std::vector<Point>& closed);
     // The current font with a zero height replaced by the device's default.
     Font ResolvedFont() const;
 

@@ -246,18 +246,6 @@ void PdfDevice::DrawLine(Point from, Point to)
         slantedLine(from, to, pattern, opaqueGaps);
 }
 
-void PdfDevice::outline(const std::vector<Point>& closed)
-{
-    if (closed.empty())
-        return;
-    const Point saved = CurrentPosition();
-    MoveTo(closed.front().x, closed.front().y);
-    for (std::size_t i = 1; i < closed.size(); ++i)
-        LineTo(closed[i].x, closed[i].y);
-    LineTo(closed.front().x, closed.front().y);
-    MoveTo(saved.x, saved.y);
-}
-
 // --- shapes ------------------------------------------------------------------
 
 void PdfDevice::Rectangle(int left, int top, int right, int bottom)

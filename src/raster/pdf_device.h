@@ -75,7 +75,6 @@ private:
     void slantedLine(Point from, Point to, const std::vector<int>& pattern, bool opaqueGaps);
     void ellipsePath(double cx, double cy, double rx, double ry);
     void dashFor(const std::vector<int>& pattern, double step);
-    void outline(const std::vector<Point>& closed);
     double fontSize(const Font& f) const;
     int cellHeight(const Font& f) const;
 

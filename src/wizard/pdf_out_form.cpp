@@ -1,9 +1,10 @@
 #include "pdf_out_form.h"
 
+#include "dialog_buttons.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -26,15 +27,7 @@ TPDFOutForm::TPDFOutForm(QWidget* parent) : QDialog(parent)
                                               "usw. Achtung: bestehende Dateien werden überschrieben."));
     note->setWordWrap(true);
     column->addWidget(note);
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("OKBtn");
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton("Abbrechen", QDialogButtonBox::RejectRole);
-    cancel->setObjectName("CancelBtn");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    column->addWidget(buttons);
+    column->addWidget(OkCancelButtons(*this, "Abbrechen"));
 }
 
 int TPDFOutForm::Dpi() const { return dpi_->value(); }

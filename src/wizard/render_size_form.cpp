@@ -1,5 +1,6 @@
 #include "render_size_form.h"
 
+#include "dialog_buttons.h"
 #include "model_binding.h"
 
 #include "raster/rastra.h"
@@ -115,15 +116,7 @@ TRenderSizeForm::TRenderSizeForm(QWidget* parent) : QDialog(parent)
     note->setWordWrap(true);
     column->addWidget(note);
 
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("OKBtn");
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton("A&bbrechen", QDialogButtonBox::RejectRole);
-    cancel->setObjectName("CancelBtn");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    column->addWidget(buttons);
+    column->addWidget(OkCancelButtons(*this, "A&bbrechen"));
 }
 
 } // namespace tapetra

@@ -28,10 +28,20 @@ QString chosenDeviceText()
                            : "Scanner: " + label;
 }
 
-void showNoScanner()
+// The scanners SANE finds; when there are none, or SANE fails, the user is
+// told and the list is empty.
+std::vector<ScanDeviceInfo> scannersOrMessage()
 {
-    ShowMessage("Es wurde kein Scanner gefunden. Bitte schließen Sie einen Scanner an und schalten Sie ihn ein.",
-                "Scannen", MsgIcon::Information, MsgButtons::Ok);
+    std::string error;
+    std::vector<ScanDeviceInfo> devices = ListScanDevices(&error);
+    if (!error.empty()) {
+        ShowMessage(error, "Fehler", MsgIcon::Error, MsgButtons::Ok);
+        return {};
+    }
+    if (devices.empty())
+        ShowMessage("Es wurde kein Scanner gefunden. Bitte schließen Sie einen Scanner an und schalten Sie ihn ein.",
+                    "Scannen", MsgIcon::Information, MsgButtons::Ok);
+    return devices;
 }
 
 } // namespace
@@ -66,16 +76,9 @@ QWidget* TMainForm::buildScanTab()
 
 void TMainForm::SelectButtonClick()
 {
-    std::string error;
-    const std::vector<ScanDeviceInfo> devices = ListScanDevices(&error);
-    if (!error.empty()) {
-        ShowMessage(error, "Fehler", MsgIcon::Error, MsgButtons::Ok);
+    const std::vector<ScanDeviceInfo> devices = scannersOrMessage();
+    if (devices.empty())
         return;
-    }
-    if (devices.empty()) {
-        showNoScanner();
-        return;
-    }
     QStringList labels;
     const QString current = QSettings().value(kDeviceKey).toString();
     int currentIndex = 0;
@@ -103,15 +106,9 @@ void TMainForm::ScanButtonClick()
     QString label = QSettings().value(kDeviceLabelKey).toString();
     std::string error;
     if (name.isEmpty()) {
-        const std::vector<ScanDeviceInfo> devices = ListScanDevices(&error);
-        if (!error.empty()) {
-            ShowMessage(error, "Fehler", MsgIcon::Error, MsgButtons::Ok);
+        const std::vector<ScanDeviceInfo> devices = scannersOrMessage();
+        if (devices.empty())
             return;
-        }
-        if (devices.empty()) {
-            showNoScanner();
-            return;
-        }
         name = QString::fromStdString(devices.front().name);
         label = QString::fromStdString(devices.front().Label());
     }
