@@ -18,15 +18,6 @@ using namespace tapetra::test;
 
 namespace {
 
-DeviceCaps PageCaps(int w, int h, int dpi)
-{
-    DeviceCaps c;
-    c.dpiX = c.dpiY = dpi;
-    c.horzRes = c.physWidth = w;
-    c.vertRes = c.physHeight = h;
-    return c;
-}
-
 // `draw` runs once on a PdfDevice (one page of w x h pixels, the document
 // passed along) and once on the software device (document nullptr).
 using DrawFn = std::function<void(Device&, PdfDocument*)>;

@@ -17,15 +17,6 @@ using namespace tapetra::test;
 
 namespace {
 
-DeviceCaps PageCaps(int w, int h, int dpi)
-{
-    DeviceCaps c;
-    c.dpiX = c.dpiY = dpi;
-    c.horzRes = c.physWidth = w;
-    c.vertRes = c.physHeight = h;
-    return c;
-}
-
 void DrawWhole(Device& dc, const TDib& pic, int x, int y, int w, int h)
 {
     dc.StretchDIBits(x, y, w, h, 0, 0, DibWidth(pic), DibHeight(pic), pic.Bits, pic.Info, DIB_RGB_COLORS, SRCCOPY);

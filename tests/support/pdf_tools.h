@@ -1,6 +1,7 @@
 // Reading the PDF files we write with poppler's tools, and looking into them.
 #pragma once
 
+#include "raster/device.h"
 #include "support/files.h"
 #include "support/pnm.h"
 
@@ -8,6 +9,16 @@
 #include <vector>
 
 namespace tapetra::test {
+
+// A PDF page of w x h pixels at dpi, printable to its edges.
+inline DeviceCaps PageCaps(int w, int h, int dpi)
+{
+    DeviceCaps c;
+    c.dpiX = c.dpiY = dpi;
+    c.horzRes = c.physWidth = w;
+    c.vertRes = c.physHeight = h;
+    return c;
+}
 
 // Page `page` (from 1) of a PDF rendered by pdftoppm at exactly w x h
 // pixels; without smoothing of edges unless `antialias`. Invalid when
