@@ -77,6 +77,13 @@ const Shuffles& Tables()
 }
 
 VBMI inline __m512i Load(const std::uint8_t* p) { return _mm512_loadu_si512(p); }
+// Asks for the bytes a few iterations ahead: these loops do enough work per
+// byte that the hardware's own stream detection leaves the memory idle.
+inline void Prefetch(const std::uint8_t* p)
+{
+    for (int line = 0; line < 3; ++line)
+        _mm_prefetch(reinterpret_cast<const char*>(p) + 192 * 8 + 64 * line, _MM_HINT_T0);
+}
 VBMI inline void Store(std::uint8_t* p, __m512i v) { _mm512_storeu_si512(p, v); }
 
 struct Lut {
@@ -143,8 +150,10 @@ VBMI std::size_t MapBytesImpl(std::uint8_t* p, std::size_t n, const std::uint8_t
 {
     const Lut t = LoadLut(table);
     std::size_t i = 0;
-    for (; i + 64 <= n; i += 64)
+    for (; i + 64 <= n; i += 64) {
+        _mm_prefetch(reinterpret_cast<const char*>(p + i) + 64 * 8, _MM_HINT_T0);
         Store(p + i, Lookup(t, Load(p + i)));
+    }
     return i;
 }
 
@@ -154,7 +163,8 @@ VBMI std::size_t MapPixelsImpl(std::uint8_t* p, std::size_t pixels, const std::u
     const Shuffles& s = Tables();
     const Lut tb = LoadLut(blue), tg = LoadLut(green), tr = LoadLut(red);
     std::size_t done = 0;
-    for (; done + 64 <= pixels; done += 64, p += 192)
+    for (; done + 64 <= pixels; done += 64, p += 192) {
+        Prefetch(p);
         for (int k = 0; k < 3; ++k) {
             const __m512i v = Load(p + 64 * k);
             __m512i out = Lookup(tr, v);
@@ -162,6 +172,7 @@ VBMI std::size_t MapPixelsImpl(std::uint8_t* p, std::size_t pixels, const std::u
             out = _mm512_mask_blend_epi8(s.blueBytes[k], out, Lookup(tb, v));
             Store(p + 64 * k, out);
         }
+    }
     return done;
 }
 
@@ -170,6 +181,7 @@ VBMI std::size_t GrayscaleImpl(std::uint8_t* p, std::size_t pixels)
     const Shuffles& s = Tables();
     std::size_t done = 0;
     for (; done + 64 <= pixels; done += 64, p += 192) {
+        Prefetch(p);
         const __m512i y = Luminance(Split(p, s));
         for (int k = 0; k < 3; ++k)
             Store(p + 64 * k, _mm512_permutexvar_epi8(Load(s.spread[k].data()), y));
@@ -183,6 +195,7 @@ VBMI std::size_t LuminanceRangeImpl(const std::uint8_t* p, std::size_t pixels, i
     __m512i lo = _mm512_set1_epi8(static_cast<char>(0xFF)), hi = _mm512_setzero_si512();
     std::size_t done = 0;
     for (; done + 64 <= pixels; done += 64, p += 192) {
+        Prefetch(p);
         const __m512i y = Luminance(Split(p, s));
         lo = _mm512_min_epu8(lo, y);
         hi = _mm512_max_epu8(hi, y);
@@ -205,6 +218,7 @@ VBMI std::size_t SolarImpl(std::uint8_t* p, std::size_t pixels, int limit)
     const __m512i lim = _mm512_set1_epi16(static_cast<short>(limit));
     std::size_t done = 0;
     for (; done + 64 <= pixels; done += 64, p += 192) {
+        Prefetch(p);
         const Planes pl = Split(p, s);
         const __m512i low = _mm512_add_epi16(_mm512_add_epi16(WidenLow(pl.b), WidenLow(pl.g)), WidenLow(pl.r));
         const __m512i high = _mm512_add_epi16(_mm512_add_epi16(WidenHigh(pl.b), WidenHigh(pl.g)), WidenHigh(pl.r));
@@ -226,6 +240,7 @@ VBMI std::size_t HighMidShadowImpl(std::uint8_t* p, std::size_t pixels, const st
     const Lut tw = LoadLut(white), tk = LoadLut(black), tm = LoadLut(middle);
     std::size_t done = 0;
     for (; done + 64 <= pixels; done += 64, p += 192) {
+        Prefetch(p);
         const __m512i y = Luminance(Split(p, s));
         const __m512i w = Lookup(tw, y), k0 = Lookup(tk, y);
         for (int k = 0; k < 3; ++k) {
@@ -248,6 +263,7 @@ VBMI std::size_t ColorizeImpl(std::uint8_t* p, std::size_t pixels, const std::ui
     const Lut cr = LoadLut(red), cg = LoadLut(green), cb = LoadLut(blue);
     std::size_t done = 0;
     for (; done + 64 <= pixels; done += 64, p += 192) {
+        Prefetch(p);
         const Planes pl = Split(p, s);
         const __m512i y = _mm512_add_epi8(_mm512_add_epi8(Lookup(lr, pl.r), Lookup(lg, pl.g)), Lookup(lb, pl.b));
         Join(p, Planes{Lookup(cb, y), Lookup(cg, y), Lookup(cr, y)}, s);
