@@ -13,11 +13,6 @@ namespace tapetra {
 
 namespace {
 
-class PictureBitmap : public DeviceBitmap {
-public:
-    TDib picture;
-};
-
 struct Bgr {
     std::uint8_t b, g, r;
 };
@@ -357,7 +352,7 @@ int BitmapDevice::SetDIBitsToDevice(int x, int y, int w, int h, int sx, int sy, 
     return numScans;
 }
 
-std::unique_ptr<DeviceBitmap> BitmapDevice::CreateCompatibleBitmap(int w, int h)
+std::unique_ptr<PictureBitmap> PictureBitmap::Create(int w, int h)
 {
     auto bitmap = std::make_unique<PictureBitmap>();
     newdib(bitmap->picture, w, h, 24, nullptr, 0);
@@ -366,16 +361,21 @@ std::unique_ptr<DeviceBitmap> BitmapDevice::CreateCompatibleBitmap(int w, int h)
     return bitmap;
 }
 
+bool PictureBitmap::SetRows(int startScan, int numScans, const void* bits, const BITMAPINFO* info, unsigned usage)
+{
+    BitmapDevice into(picture);
+    const int W = DibWidth(picture), H = DibHeight(picture);
+    return into.SetDIBitsToDevice(0, H - startScan - numScans, W, numScans, 0, startScan, startScan, numScans, bits,
+                                  info, usage) > 0;
+}
+
+std::unique_ptr<DeviceBitmap> BitmapDevice::CreateCompatibleBitmap(int w, int h) { return PictureBitmap::Create(w, h); }
+
 bool BitmapDevice::SetDIBits(DeviceBitmap& bitmap, int startScan, int numScans, const void* bits,
                              const BITMAPINFO* info, unsigned usage)
 {
     auto* picture = dynamic_cast<PictureBitmap*>(&bitmap);
-    if (!picture)
-        return false;
-    BitmapDevice into(picture->picture);
-    const int W = DibWidth(picture->picture), H = DibHeight(picture->picture);
-    return into.SetDIBitsToDevice(0, H - startScan - numScans, W, numScans, 0, startScan, startScan, numScans, bits,
-                                  info, usage) > 0;
+    return picture && picture->SetRows(startScan, numScans, bits, info, usage);
 }
 
 bool BitmapDevice::StretchBlt(int x, int y, int w, int h, const DeviceBitmap& source, int sx, int sy, int sw, int sh,

@@ -5,9 +5,22 @@
 #include "device.h"
 #include "dib_rows.h"
 
+#include <memory>
 #include <utility>
 
 namespace tapetra {
+
+// The memory bitmap of the software devices: a 24-bit picture.
+class PictureBitmap : public DeviceBitmap {
+public:
+    // nullptr when the picture cannot be made.
+    static std::unique_ptr<PictureBitmap> Create(int w, int h);
+    // SetDIBits: rows startScan .. startScan + numScans - 1 of the DIB, counted
+    // from the bottom as in the DIB, land on the same rows of the picture.
+    bool SetRows(int startScan, int numScans, const void* bits, const BITMAPINFO* info, unsigned usage);
+
+    TDib picture;
+};
 
 class BitmapDevice : public Device {
 public:

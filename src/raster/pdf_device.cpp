@@ -13,11 +13,6 @@ namespace tapetra {
 
 namespace {
 
-class MemoryBitmap : public DeviceBitmap {
-public:
-    TDib picture;
-};
-
 // Dotted and dash-dot patterns in steps of the device's style unit: on, off,
 // ... (the same as the software device's).
 const std::vector<int>& patternOf(PenStyle style)
@@ -503,34 +498,24 @@ int PdfDevice::SetDIBitsToDevice(int x, int y, int w, int h, int sx, int sy, int
     return document_.ok() ? numScans : 0;
 }
 
-std::unique_ptr<DeviceBitmap> PdfDevice::CreateCompatibleBitmap(int w, int h)
-{
-    auto bitmap = std::make_unique<MemoryBitmap>();
-    newdib(bitmap->picture, w, h, 24, nullptr, 0);
-    if (!bitmap->picture.Bits)
-        return nullptr;
-    return bitmap;
-}
+// Memory bitmaps are those of the software device: the picture goes into the
+// page when it is drawn.
+std::unique_ptr<DeviceBitmap> PdfDevice::CreateCompatibleBitmap(int w, int h) { return PictureBitmap::Create(w, h); }
 
 bool PdfDevice::SetDIBits(DeviceBitmap& bitmap, int startScan, int numScans, const void* bits, const BITMAPINFO* info,
                           unsigned usage)
 {
-    auto* memory = dynamic_cast<MemoryBitmap*>(&bitmap);
-    if (!memory)
-        return false;
-    BitmapDevice into(memory->picture);
-    const int W = DibWidth(memory->picture), H = DibHeight(memory->picture);
-    return into.SetDIBitsToDevice(0, H - startScan - numScans, W, numScans, 0, startScan, startScan, numScans, bits,
-                                  info, usage) > 0;
+    auto* picture = dynamic_cast<PictureBitmap*>(&bitmap);
+    return picture && picture->SetRows(startScan, numScans, bits, info, usage);
 }
 
 bool PdfDevice::StretchBlt(int x, int y, int w, int h, const DeviceBitmap& source, int sx, int sy, int sw, int sh,
                            std::uint32_t rop)
 {
-    const auto* memory = dynamic_cast<const MemoryBitmap*>(&source);
-    if (!memory || rop != SRCCOPY)
+    const auto* picture = dynamic_cast<const PictureBitmap*>(&source);
+    if (!picture || rop != SRCCOPY)
         return false;
-    const TDib& pic = memory->picture;
+    const TDib& pic = picture->picture;
     // The bitmap's rows count from the top, a DIB's from the bottom.
     return StretchDIBits(x, y, w, h, sx, DibHeight(pic) - sy - sh, sw, sh, pic.Bits, pic.Info, DIB_RGB_COLORS, rop) !=
            GDI_ERROR;
