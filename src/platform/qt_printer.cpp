@@ -85,13 +85,7 @@ bool QtPrinter::BeginDoc()
     if (!painter_.begin(&printer_))
         return false;
     DeviceCaps caps = PainterDevice::CapsOf(printer_, Technology::RasterPrinter);
-    const PrinterQuantities q = Quantities();
-    caps.horzRes = q.PageWidth;
-    caps.vertRes = q.PageHeight;
-    caps.physWidth = q.PhysW;
-    caps.physHeight = q.PhysH;
-    caps.offsetX = q.OffX;
-    caps.offsetY = q.OffY;
+    SetPageSizes(caps, Quantities());
     device_ = std::make_unique<PainterDevice>(painter_, caps);
     return true;
 }

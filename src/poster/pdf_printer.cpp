@@ -69,12 +69,7 @@ bool PdfPrinter::BeginDoc()
     DeviceCaps caps;
     caps.dpiX = q.dpiX;
     caps.dpiY = q.dpiY;
-    caps.horzRes = q.PageWidth;
-    caps.vertRes = q.PageHeight;
-    caps.physWidth = q.PhysW;
-    caps.physHeight = q.PhysH;
-    caps.offsetX = q.OffX;
-    caps.offsetY = q.OffY;
+    SetPageSizes(caps, q);
     device_ = std::make_unique<PdfDevice>(*document_, caps);
     return true;
 }

@@ -33,6 +33,16 @@ bool printRendered(PosterLayout& layout, PrintTarget& target, int n, const Print
 
 } // namespace
 
+void SetPageSizes(DeviceCaps& caps, const PrinterQuantities& q)
+{
+    caps.horzRes = q.PageWidth;
+    caps.vertRes = q.PageHeight;
+    caps.physWidth = q.PhysW;
+    caps.physHeight = q.PhysH;
+    caps.offsetX = q.OffX;
+    caps.offsetY = q.OffY;
+}
+
 PrintResult PrintPoster(PosterLayout& layout, PrintTarget& target, const ProgressFn& progress)
 {
     PrintResult result;

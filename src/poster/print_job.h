@@ -34,6 +34,10 @@ public:
     virtual std::string LastError() const { return {}; }
 };
 
+// A page device's sizes from the printer's quantities: printable area,
+// whole paper and unprintable offsets (resolution and the rest stay).
+void SetPageSizes(DeviceCaps& caps, const PrinterQuantities& q);
+
 inline constexpr const char* kPrintJobTitle = "Tapetra Poster";
 
 struct PrintResult {
