@@ -200,11 +200,7 @@ void PainterDevice::DrawLine(Point from, Point to)
 
 void PainterDevice::Rectangle(int left, int top, int right, int bottom)
 {
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
-    if (right - left < 1 || bottom - top < 1)
+    if (!OrderBox(left, top, right, bottom))
         return;
     painter_.save();
     applyPenAndBrush();

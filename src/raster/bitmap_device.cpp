@@ -140,11 +140,7 @@ void BitmapDevice::DrawLine(Point from, Point to)
 
 void BitmapDevice::Rectangle(int left, int top, int right, int bottom)
 {
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
-    if (right - left < 1 || bottom - top < 1)
+    if (!OrderBox(left, top, right, bottom))
         return;
     const bool pen = CurrentPen().style != PenStyle::Null;
     if (CurrentBrush().style != BrushStyle::Null) {
@@ -158,11 +154,7 @@ void BitmapDevice::Rectangle(int left, int top, int right, int bottom)
 
 void BitmapDevice::Ellipse(int left, int top, int right, int bottom)
 {
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
-    if (right - left < 1 || bottom - top < 1 || bottom - top > 4 * 32767)
+    if (!OrderBox(left, top, right, bottom) || bottom - top > 4 * 32767)
         return;
     const auto rows = EllipseRows(left, top, right - 1, bottom - 1);
     const bool pen = CurrentPen().style != PenStyle::Null;

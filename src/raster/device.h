@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tapetra {
@@ -52,6 +53,17 @@ struct Rect {
     int height() const { return bottom - top; }
     bool operator==(const Rect&) const = default;
 };
+
+// Puts a shape's box corners in order (left <= right, top <= bottom), as the
+// shape calls accept them either way round; false when the box holds no pixel.
+[[nodiscard]] inline bool OrderBox(int& left, int& top, int& right, int& bottom)
+{
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    return right - left >= 1 && bottom - top >= 1;
+}
 
 enum class PenStyle { Solid, Dot, DashDot, Null };
 struct Pen {

@@ -245,11 +245,7 @@ void PdfDevice::DrawLine(Point from, Point to)
 
 void PdfDevice::Rectangle(int left, int top, int right, int bottom)
 {
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
-    if (right - left < 1 || bottom - top < 1)
+    if (!OrderBox(left, top, right, bottom))
         return;
     const bool pen = CurrentPen().style != PenStyle::Null;
     if (CurrentBrush().style != BrushStyle::Null) {
@@ -289,11 +285,7 @@ void PdfDevice::ellipsePath(double cx, double cy, double rx, double ry)
 
 void PdfDevice::Ellipse(int left, int top, int right, int bottom)
 {
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
-    if (right - left < 1 || bottom - top < 1)
+    if (!OrderBox(left, top, right, bottom))
         return;
     const double cx = (static_cast<double>(left) + right) / 2, cy = (static_cast<double>(top) + bottom) / 2;
     const bool pen = CurrentPen().style != PenStyle::Null;
