@@ -10,21 +10,7 @@ tap="$BENCH_BIN/src/cli/tapetra-cli"
 w="$BENCH_WORK/codecs"
 mkdir -p "$w"
 
-row() { printf '| %-44s | %-16s | %12.2f | %-8s | %s |\n' "$1" "$2" "$3" "$4" "$5"; }
-
-best_ms() {
-    local best="" t0 t1 ms
-    for _ in 1 2 3 4 5; do
-        t0=$(date +%s%N)
-        "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; echo -1; return; }
-        t1=$(date +%s%N)
-        ms=$(( (t1 - t0) / 1000 ))
-        if [[ -z "$best" || $ms -lt $best ]]; then best=$ms; fi
-    done
-    awk -v us="$best" 'BEGIN { printf "%.2f", us / 1000 }'
-}
-
-have() { command -v "$1" >/dev/null 2>&1; }
+source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
 size_kb() { [[ -f "$1" ]] && echo "$(( $(stat -c %s "$1") / 1024 )) KiB" || echo "no file"; }
 
 # The test pictures: the demo picture as JPEG (quality 90), 24-bit BMP, PNG
