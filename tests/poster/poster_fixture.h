@@ -2,6 +2,8 @@
 #pragma once
 
 #include "poster/poster_layout.h"
+#include "poster/sheet_composition.h"
+#include "raster/bitmap_device.h"
 #include "support/pictures.h"
 
 #include <memory>
@@ -25,5 +27,18 @@ struct PosterFixture {
     FixedPrinter printer;
     PosterLayout layout;
 };
+
+// The sheet (column, row) composed straight onto a white page of the
+// printer's printable size, as a printer in "Druckertreiber" mode gets it.
+inline TDib ComposedSheet(const PosterLayout& l, int column, int row)
+{
+    const PrinterQuantities q = l.Quantities();
+    TDib page = WhitePage(q.PageWidth, q.PageHeight);
+    DeviceCaps caps = BitmapDevice::MemoryCaps(q.dpiX);
+    caps.technology = Technology::RasterPrinter;
+    BitmapDevice dc(page, caps);
+    ComposeSheet(dc, l, column, row, q.PageWidth, q.PageHeight);
+    return page;
+}
 
 } // namespace tapetra::test

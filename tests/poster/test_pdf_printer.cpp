@@ -37,18 +37,6 @@ void SetUp3x2(PosterLayout& layout, const TDib& picture)
     layout.HochEd.SetValue(2);
 }
 
-// Sheet (column, row) composed by the software device.
-RgbImage Composed(const PosterLayout& l, int column, int row)
-{
-    const PrinterQuantities q = l.Quantities();
-    TDib page = WhitePage(q.PageWidth, q.PageHeight);
-    DeviceCaps caps = BitmapDevice::MemoryCaps(q.dpiX);
-    caps.technology = Technology::RasterPrinter;
-    BitmapDevice dc(page, caps);
-    ComposeSheet(dc, l, column, row, q.PageWidth, q.PageHeight);
-    return ToRgb(page);
-}
-
 // Mean of the per-block mean differences (block x block squares).
 double BlockDifference(const RgbImage& a, const RgbImage& b, int ax, int ay, int w, int h, int block)
 {
@@ -109,7 +97,7 @@ TEST_P(PdfPrinterModes, PagesLikeTheSoftwareSheets)
         const int column = (n - 1) % 3, row = (n - 1) / 3;
         const RgbImage page = RenderPdfPageSampled(dir, path, n, q.PhysW, q.PhysH);
         ASSERT_TRUE(page.valid());
-        const RgbImage soft = Composed(layout, column, row);
+        const RgbImage soft = ToRgb(ComposedSheet(layout, column, row));
         // The printable area starts at the offsets; the margin stays white.
         EXPECT_LT(BlockDifference(page, soft, q.OffX, q.OffY, q.PageWidth, q.PageHeight, 6), 2.5) << "sheet " << n;
         int inkInMargin = 0;

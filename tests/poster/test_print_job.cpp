@@ -59,18 +59,6 @@ bool SamePixels(const TDib& a, const TDib& b)
     return DibImageSize(a) == DibImageSize(b) && std::memcmp(a.Bits, b.Bits, DibImageSize(a)) == 0;
 }
 
-// The sheet (column, row) composed straight onto a page.
-TDib Composed(const PosterLayout& l, int column, int row)
-{
-    const PrinterQuantities q = l.Quantities();
-    TDib page = WhitePage(q.PageWidth, q.PageHeight);
-    DeviceCaps caps = BitmapDevice::MemoryCaps(q.dpiX);
-    caps.technology = Technology::RasterPrinter;
-    BitmapDevice dc(page, caps);
-    ComposeSheet(dc, l, column, row, q.PageWidth, q.PageHeight);
-    return page;
-}
-
 struct Poster3x2 : PosterFixture {
     Poster3x2() : PosterFixture(Page(150, 210, 96))
     {
@@ -99,7 +87,7 @@ TEST(PrintJob, RowsOuterOrColumnsOuter)
             columns ? std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}
                     : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
         for (std::size_t i = 0; i < order.size(); ++i)
-            EXPECT_TRUE(SamePixels(printer.pages[i], Composed(f.layout, order[i].first, order[i].second)))
+            EXPECT_TRUE(SamePixels(printer.pages[i], ComposedSheet(f.layout, order[i].first, order[i].second)))
                 << "page " << i << (columns ? " column-wise" : " row-wise");
     }
 }
@@ -119,8 +107,8 @@ TEST(PrintJob, LeftOutSheetsAndProgress)
     std::vector<int> progress;
     const PrintResult r = PrintPoster(f.layout, printer, [&](int p) { progress.push_back(p); });
     EXPECT_EQ(r.pages, 4);
-    EXPECT_TRUE(SamePixels(printer.pages[1], Composed(f.layout, 2, 0))); // (1, 0) left out
-    EXPECT_TRUE(SamePixels(printer.pages[3], Composed(f.layout, 1, 1))); // the last page: (2, 1) left out
+    EXPECT_TRUE(SamePixels(printer.pages[1], ComposedSheet(f.layout, 2, 0))); // (1, 0) left out
+    EXPECT_TRUE(SamePixels(printer.pages[3], ComposedSheet(f.layout, 1, 1))); // the last page: (2, 1) left out
     EXPECT_EQ(progress, (std::vector<int>{0, 16, 33, 50, 66, 83, 100, 0}));
 }
 
