@@ -1,5 +1,8 @@
 // tapetra-cli: the poster engine and the picture operations without a window.
 #include "commands.h"
+#include "poster_args.h"
+
+#include "raster/dibfile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +16,8 @@ struct Command {
     const char* usage;
     const char* summary;
     int (*run)(int argc, char** argv);
+    // The command's options in detail, shown by `COMMAND --help`; may be null.
+    const char* (*details)() = nullptr;
 };
 
 // Commands arrive here as the engine grows; each one is a function that
@@ -24,13 +29,16 @@ const std::vector<Command>& commands()
         {"convert", "convert IN OUT [--type CODE] [--jpeg-quality Q] [--jp2-quality Q] [--tiff-compression lzw|none]",
          "read a picture file and write it in another format", tapetra::cli::RunConvert},
         {"layout", "layout [geometry options]", "the poster geometry as the window shows it, as JSON",
-         tapetra::cli::RunLayout},
+         tapetra::cli::RunLayout, tapetra::cli::PosterOptionsUsage},
         {"sheet", "sheet PICTURE N --quality Q -o OUT.bmp [geometry options]",
-         "sheet N of the poster (print order) as a page image", tapetra::cli::RunSheet},
+         "sheet N of the poster (print order) as a page image", tapetra::cli::RunSheet,
+         tapetra::cli::PosterOptionsUsage},
         {"poster", "poster PICTURE [geometry options] (--pdf OUT.pdf | --printer QUEUE) [--render driver|own]",
-         "print the poster to a PDF file or a printer queue", tapetra::cli::RunPoster},
+         "print the poster to a PDF file or a printer queue", tapetra::cli::RunPoster,
+         tapetra::cli::PosterOptionsUsage},
         {"apply", "apply IN OUT [--mask MASK] OP...  (apply --help lists the operations)",
-         "run colour adjustments and filters on a picture file", tapetra::cli::RunApply},
+         "run colour adjustments and filters on a picture file", tapetra::cli::RunApply,
+         tapetra::cli::ApplyUsage},
     };
     return list;
 }
@@ -45,6 +53,22 @@ void printHelp(std::FILE* out)
     std::fprintf(out, "\nOptions:\n  --help     show this text\n");
 }
 
+// `tapetra-cli COMMAND --help`: the command's usage and options on stdout.
+void printCommandHelp(const Command& c)
+{
+    std::printf("Usage: tapetra-cli %s\n  %s\n", c.usage, c.summary);
+    if (c.details)
+        std::fputs(c.details(), stdout);
+}
+
+bool asksForHelp(int argc, char** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -53,14 +77,22 @@ int main(int argc, char** argv)
         printHelp(stderr);
         return 2;
     }
+    // Pictures written by scripts are replaced by a rename alone, as other
+    // batch tools do; the windows flush theirs to the disk.
+    tapetra::SetSaveDurability(tapetra::Durability::Plain);
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         printHelp(stdout);
         return 0;
     }
     for (const Command& c : commands())
-        if (name == c.name)
+        if (name == c.name) {
+            if (asksForHelp(argc - 2, argv + 2)) {
+                printCommandHelp(c);
+                return 0;
+            }
             return c.run(argc - 2, argv + 2);
+        }
     std::fprintf(stderr, "tapetra-cli: unknown command '%s'\n\n", name.c_str());
     printHelp(stderr);
     return 2;

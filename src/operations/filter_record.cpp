@@ -2,6 +2,8 @@
 
 #include "cp1252.h"
 
+#include "raster/program_files.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -95,12 +97,17 @@ std::vector<TFilterRecord> ParseUserFilters(std::span<const std::uint8_t> file)
     std::vector<TFilterRecord> list;
     if (file.size() < 8 || GetI32(file.data()) != kUserFilterMagic)
         return list;
-    const std::int32_t count = GetI32(file.data() + 4);
-    if (count < 0 || static_cast<std::uint64_t>(count) > (file.size() - 8) / kFilterRecordSize)
+    const std::int32_t stated = GetI32(file.data() + 4);
+    if (stated < 0)
         return list;
-    list.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::uint8_t* p = file.data() + 8 + static_cast<std::size_t>(i) * kFilterRecordSize;
+    // A file cut short (a full disk, a crash while another program wrote it)
+    // still holds its complete records; keeping them means that the next save
+    // does not wipe the user's filters.
+    const std::size_t present = (file.size() - 8) / kFilterRecordSize;
+    const std::size_t count = std::min(static_cast<std::size_t>(stated), present);
+    list.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = file.data() + 8 + i * kFilterRecordSize;
         TFilterRecord f = DecodeFilterRecord(std::span<const std::uint8_t, kFilterRecordSize>(p, kFilterRecordSize));
         f.Caption.fill(0); // user filters have no caption
         list.push_back(f);
@@ -147,22 +154,7 @@ bool WriteUserFilters(const std::string& path, const std::vector<TFilterRecord>&
     if (filters.size() > static_cast<std::size_t>(INT32_MAX - 8) / kFilterRecordSize)
         return false;
     const std::vector<std::uint8_t> bytes = SerializeUserFilters(filters);
-    const std::string temp = path + ".tmp";
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(temp.c_str(), "wb"), &std::fclose);
-    if (!file)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
-              std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
-    ok = std::fclose(file.release()) == 0 && ok;
-    if (!ok) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileReplacing(path, bytes.data(), bytes.size());
 }
 
 } // namespace tapetra

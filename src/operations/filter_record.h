@@ -52,17 +52,17 @@ TFilterRecord DecodeFilterRecord(std::span<const std::uint8_t, kFilterRecordSize
 
 // The user filter file: magic 385527, the count N, then N records. Reading
 // gives an empty list when the magic differs, the file is shorter than its
-// header or the count does not fit the file (negative, or more records than
-// there are bytes). Captions and the two unused bytes are written as zeros and
-// ignored on reading.
+// header or the count is negative; a file with fewer complete records than
+// its count gives the complete ones. Captions and the two unused bytes are
+// written as zeros and ignored on reading.
 std::vector<TFilterRecord> ParseUserFilters(std::span<const std::uint8_t> file);
 std::vector<std::uint8_t> SerializeUserFilters(const std::vector<TFilterRecord>& filters);
 
 // Reads a user filter file; a missing or unreadable file gives an empty list.
 std::vector<TFilterRecord> ReadUserFilters(const std::string& path);
-// Writes the list to a temporary file beside `path` and renames it over the
-// old file, so a failed write leaves the old file as it was. Returns false
-// when the file could not be written.
+// Writes the list to a temporary file beside `path`, flushed to the disk, and
+// renames it over the old file, so a failed write leaves the old file as it
+// was. Returns false when the file could not be written.
 bool WriteUserFilters(const std::string& path, const std::vector<TFilterRecord>& filters);
 
 } // namespace tapetra

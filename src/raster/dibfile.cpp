@@ -26,6 +26,7 @@ using codecs::CodecEntry;
 std::atomic<int> g_jpegQuality{75};
 std::atomic<int> g_jpeg2000Quality{1000};
 std::atomic<TiffCompression> g_tiffCompression{TiffCompression::Lzw};
+std::atomic<Durability> g_saveDurability{Durability::Flushed};
 
 // The formats in the order of their file type codes, with their extensions
 // (the first one is the default) and the name shown in file dialogs.
@@ -298,7 +299,8 @@ int SaveDib(const TDib& dib, const std::string& fileName, int fileType, const Pr
     options.progress = monotone.Fn();
 
     const std::string text = WriteFileSafely(
-        fileName, [&](const std::string& tempPath) { return codec->encode(dib, tempPath, options); });
+        fileName, [&](const std::string& tempPath) { return codec->encode(dib, tempPath, options); },
+        GetSaveDurability());
     if (!text.empty())
         return fail(text);
     monotone(100);
@@ -306,6 +308,9 @@ int SaveDib(const TDib& dib, const std::string& fileName, int fileType, const Pr
         error->clear();
     return 1;
 }
+
+void SetSaveDurability(Durability durability) { g_saveDurability = durability; }
+Durability GetSaveDurability() { return g_saveDurability; }
 
 void SetJPEGQual(int quality) { g_jpegQuality = std::clamp(quality, 1, 99); }
 int GetJPEGQual() { return g_jpegQuality; }

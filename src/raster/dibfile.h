@@ -7,6 +7,7 @@
 #pragma once
 
 #include "progress.h"
+#include "safe_file.h"
 #include "tdib.h"
 
 #include <cstdint>
@@ -55,6 +56,13 @@ void OpenDibFromMemory(TDib& out, std::span<const std::uint8_t> data, int fileTy
 // German error text in *error.
 int SaveDib(const TDib& dib, const std::string& fileName, int fileType, const ProgressFn& progress = {},
             std::string* error = nullptr);
+
+// Whether SaveDib flushes the new file to the disk before it replaces the old
+// one (Durability::Flushed, the default: what the windows save must survive a
+// crash) or only renames it (Durability::Plain: batch jobs of the command-line
+// tool, which write many files and can run again).
+void SetSaveDurability(Durability durability);
+Durability GetSaveDurability();
 
 // JPEG quality of the next saves with codes 7 and 8: 1 (smallest file) to 99
 // (best picture); values outside are clamped. 75 until set.

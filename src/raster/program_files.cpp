@@ -52,25 +52,29 @@ std::string ConfigDirectory()
     return withSlash(home && *home ? home : "/tmp") + ".config/tapetra/";
 }
 
+std::string ProgramFilesFolder()
+{
+    const std::string dir = ProgramDirectory();
+    return access(dir.c_str(), W_OK) == 0 ? dir : ConfigDirectory();
+}
+
 std::string ProgramFileForReading(const std::string& name)
 {
-    const std::string local = ProgramDirectory() + name;
-    if (access(local.c_str(), F_OK) == 0)
-        return local;
-    const std::string config = ConfigDirectory() + name;
-    if (access(config.c_str(), F_OK) == 0)
-        return config;
-    return local;
+    const std::string written = ProgramFilesFolder();
+    const std::string other = written == ProgramDirectory() ? ConfigDirectory() : ProgramDirectory();
+    if (access((written + name).c_str(), F_OK) == 0)
+        return written + name;
+    if (access((other + name).c_str(), F_OK) == 0)
+        return other + name;
+    return written + name;
 }
 
 std::string ProgramFileForWriting(const std::string& name)
 {
-    const std::string dir = ProgramDirectory();
-    if (access(dir.c_str(), W_OK) == 0)
-        return dir + name;
+    const std::string dir = ProgramFilesFolder();
     std::error_code ec;
-    std::filesystem::create_directories(ConfigDirectory(), ec);
-    return ConfigDirectory() + name;
+    std::filesystem::create_directories(dir, ec);
+    return dir + name;
 }
 
 bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size)
@@ -80,8 +84,6 @@ bool WriteFileReplacing(const std::string& path, const void* data, std::size_t s
         if (!f)
             return "cannot create";
         bool ok = std::fwrite(data, 1, size, f) == size;
-        ok = std::fflush(f) == 0 && ok;
-        ok = fsync(fileno(f)) == 0 && ok;
         ok = std::fclose(f) == 0 && ok;
         return ok ? std::string() : std::string("cannot write");
     });

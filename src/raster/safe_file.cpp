@@ -3,6 +3,7 @@
 #include "codecs/errors.h"
 #include "codecs/lib_support.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +63,16 @@ mode_t CurrentUmask()
     return 022;
 }
 
+// fsync of a file or folder by its name.
+bool SyncPath(const std::string& path, int flags)
+{
+    const int fd = open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = fsync(fd) == 0;
+    return close(fd) == 0 && ok;
+}
+
 } // namespace
 
 std::string SafeReplacement::Begin(const std::string& targetName)
@@ -97,15 +108,26 @@ std::string SafeReplacement::Begin(const std::string& targetName)
     return {};
 }
 
-std::string SafeReplacement::Commit()
+std::string SafeReplacement::Commit(Durability durability)
 {
     if (tempPath_.empty())
         return codecs::kErrCannotWrite;
+    const bool flushed = durability == Durability::Flushed;
+    if (flushed && !SyncPath(tempPath_, O_RDONLY)) {
+        const std::string error = codecs::lib::WriteErrorText(errno);
+        Abandon();
+        return error;
+    }
     if (rename(tempPath_.c_str(), target_.c_str()) != 0) {
         const std::string error = codecs::lib::WriteErrorText(errno);
         Abandon();
         return error;
     }
+    // The rename is durable only once the folder is flushed. The new file is
+    // complete either way, so a folder that cannot be flushed (some network
+    // file systems refuse it) is no failure.
+    if (flushed)
+        (void)SyncPath(FolderOf(target_), O_RDONLY | O_DIRECTORY);
     tempPath_.clear();
     target_.clear();
     return {};
@@ -119,7 +141,8 @@ void SafeReplacement::Abandon()
     target_.clear();
 }
 
-std::string WriteFileSafely(const std::string& targetName, const std::function<std::string(const std::string&)>& write)
+std::string WriteFileSafely(const std::string& targetName, const std::function<std::string(const std::string&)>& write,
+                            Durability durability)
 {
     SafeReplacement file;
     if (std::string error = file.Begin(targetName); !error.empty())
@@ -134,7 +157,7 @@ std::string WriteFileSafely(const std::string& targetName, const std::function<s
     }
     if (!error.empty())
         return error; // the replacement removes its temporary file
-    return file.Commit();
+    return file.Commit(durability);
 }
 
 } // namespace tapetra

@@ -6,6 +6,12 @@
 
 namespace tapetra {
 
+// Whether a replaced file is flushed to the disk. Flushed: the new file's
+// bytes before the rename and the folder entry after it, so that a crash or a
+// power cut leaves either the old or the complete new file. Plain: only the
+// rename, as batch tools do, which is much faster for many files.
+enum class Durability { Flushed, Plain };
+
 // A new version of a file, written under a temporary name in the target's
 // folder and put in place by Commit(). Until then an existing target stays
 // as it was; an uncommitted replacement removes its temporary file when it
@@ -24,9 +30,10 @@ public:
     std::string Begin(const std::string& target);
     // The temporary file to write (empty before Begin or after the end).
     const std::string& TempPath() const { return tempPath_; }
-    // Renames the temporary file to the target. Returns an empty string on
-    // success, else the error text (the temporary file is then removed).
-    std::string Commit();
+    // Renames the temporary file to the target, flushing as `durability` says.
+    // Returns an empty string on success, else the error text (the temporary
+    // file is then removed and the target stays as it was).
+    std::string Commit(Durability durability = Durability::Flushed);
     // Removes the temporary file; the target is untouched.
     void Abandon();
 
@@ -39,6 +46,7 @@ private:
 // success or an error text. Only a complete write is renamed to `target`; on
 // any failure the temporary file is removed and an existing `target` stays as
 // it was. Returns an empty string on success, else the German error text.
-std::string WriteFileSafely(const std::string& target, const std::function<std::string(const std::string& tempPath)>& write);
+std::string WriteFileSafely(const std::string& target, const std::function<std::string(const std::string& tempPath)>& write,
+                            Durability durability = Durability::Flushed);
 
 } // namespace tapetra

@@ -2,6 +2,7 @@
 // fit, save names, favourites and their file, the vector size dialog's values.
 #include "support/file_size_limit.h"
 #include "support/files.h"
+#include "support/program_folders.h"
 #include "wizard/picture_intake.h"
 #include "wizard/pref_folders.h"
 #include "wizard/render_size_form.h"
@@ -141,6 +142,23 @@ TEST(Favourites, FileHasOneLinePerFolderEndedByCrLf)
     PrefFolders empty;
     ASSERT_TRUE(empty.Save(path));
     EXPECT_TRUE(ReadBytes(path).empty());
+}
+
+TEST(Favourites, SavedListIsReadBackBesideAnOldReadOnlyCopy)
+{
+    ProgramFolders folders;
+    PrefFolders old;
+    old.Add("/old/");
+    ASSERT_TRUE(old.Save(folders.program() + kFoldersFile));
+    if (!folders.MakeProgramFolderReadOnly())
+        GTEST_SKIP() << "the program folder cannot be made read-only here";
+    PrefFolders f;
+    f.Add("/old/");
+    f.Add("/new/");
+    ASSERT_TRUE(f.Save(ProgramFileForWriting(kFoldersFile)));
+    PrefFolders back;
+    back.Load(ProgramFileForReading(kFoldersFile));
+    EXPECT_EQ(back.Entries(), f.Entries());
 }
 
 TEST(Favourites, ReadingTakesEveryLineInOrder)

@@ -2,6 +2,7 @@
 #include "operations/filter_record.h"
 
 #include "support/files.h"
+#include "support/program_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 using namespace tapetra;
 using tapetra::test::TempDir;
+using tapetra::test::ProgramFolders;
 namespace fs = std::filesystem;
 
 namespace {
@@ -93,11 +95,15 @@ TEST(UserFilterFile, TwoFiltersRoundTripByteForByte)
     ASSERT_EQ(ReadUserFilters(file.string()).size(), 1u);
 }
 
-TEST(UserFilterFile, DamagedFilesGiveAnEmptyList)
+TEST(UserFilterFile, DamagedFilesKeepTheirCompleteRecords)
 {
     TempDir dir;
     const std::vector<std::uint8_t> good = SerializeUserFilters(TwoFilters());
     ASSERT_EQ(ParseUserFilters(good).size(), 2u);
+    std::vector<TFilterRecord> three = TwoFilters();
+    three.push_back(three[0]);
+    const std::vector<std::uint8_t> threeRecords = SerializeUserFilters(three);
+    const std::vector<std::uint8_t> cutAfterSecond(threeRecords.begin(), threeRecords.begin() + 8 + 2 * kFilterRecordSize);
 
     struct Case {
         const char* what;
@@ -118,9 +124,12 @@ TEST(UserFilterFile, DamagedFilesGiveAnEmptyList)
     cases.push_back({"another magic number", otherMagic, 0});
     cases.push_back({"empty file", {}, 0});
     cases.push_back({"shorter than the header", std::vector<std::uint8_t>(good.begin(), good.begin() + 6), 0});
-    cases.push_back({"one record cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 1), 0});
-    cases.push_back({"count larger than the file", withCount(3), 0});
-    cases.push_back({"huge count", withCount(0x7FFFFFFF), 0});
+    cases.push_back({"last record cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 1), 1});
+    cases.push_back({"cut after the second of three records", cutAfterSecond, 2});
+    cases.push_back({"cut in the middle of the third record",
+                     std::vector<std::uint8_t>(threeRecords.begin(), threeRecords.end() - 100), 2});
+    cases.push_back({"count larger than the file", withCount(3), 2});
+    cases.push_back({"huge count", withCount(0x7FFFFFFF), 2});
     cases.push_back({"negative count", withCount(-1), 0});
     cases.push_back({"no filters", withCount(0), 0});
     cases.push_back({"fewer than stored", withCount(1), 1});
@@ -213,4 +222,16 @@ TEST(FilterRecord, NamesAreCutTo256Characters)
     SetFilterName(f, "kurz");
     EXPECT_EQ(f.Name[4], 0);
     EXPECT_EQ(f.Name[5], 0); // the rest of the old name is gone
+}
+
+TEST(UserFilterFile, SavedListIsReadBackBesideAnOldReadOnlyCopy)
+{
+    ProgramFolders folders;
+    std::vector<TFilterRecord> old = TwoFilters();
+    old.pop_back();
+    ASSERT_TRUE(WriteUserFilters(folders.program() + kUserFilterFileName, old));
+    if (!folders.MakeProgramFolderReadOnly())
+        GTEST_SKIP() << "the program folder cannot be made read-only here";
+    ASSERT_TRUE(WriteUserFilters(ProgramFileForWriting(kUserFilterFileName), TwoFilters()));
+    EXPECT_EQ(ReadUserFilters(ProgramFileForReading(kUserFilterFileName)).size(), 2u);
 }

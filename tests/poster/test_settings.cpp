@@ -1,5 +1,6 @@
 #include "poster/poster_settings.h"
 #include "poster_fixture.h"
+#include "support/program_folders.h"
 #include "support/recording_messages.h"
 
 #include <gtest/gtest.h>
@@ -31,18 +32,6 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-std::vector<std::uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 } // namespace
 
@@ -147,4 +136,23 @@ TEST(PosterSettings, ShortMissingAndUnwritableFiles)
     SaveSettings(f.layout, dir.File("options.dir"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("options.dir")));
     EXPECT_EQ(ReadBytes(dir.File("options.dat")), shortFile);
+}
+
+// With a read-only program folder the save goes to the configuration folder;
+// loading must then read that copy, not the old one beside the program.
+TEST(PosterSettings, SaveThenLoadWithAReadOnlyProgramFolder)
+{
+    PosterFixture f(Page(4800, 6800));
+    ProgramFolders folders;
+    ASSERT_TRUE(WriteSettingsFile(folders.program() + kOptionsFile, ReadinOptions(f.layout)));
+    if (!folders.MakeProgramFolderReadOnly())
+        GTEST_SKIP() << "the program folder cannot be made read-only here";
+    RecordingMessages messages;
+    f.layout.DoppeltCheck.SetChecked(true);
+    SaveSettings(f.layout, ProgramFileForWriting(kOptionsFile));
+    f.layout.DoppeltCheck.SetChecked(false);
+    LoadSettings(f.layout, ProgramFileForReading(kOptionsFile));
+    EXPECT_TRUE(f.layout.DoppeltCheck.Checked());
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].text, "Einstellungen wurden geladen!");
 }
