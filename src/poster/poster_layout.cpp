@@ -197,6 +197,30 @@ void PosterLayout::HochEdChange()
     recomputeFromHeight();
 }
 
+int PosterLayout::settleOtherSide(double size, int glue, int count, SpinValue& edit, double& sheets)
+{
+    // Without a glue margin at the poster's edge, the size loses the glue strip
+    // of one sheet spread over the sheet count, so the count the size gives can
+    // differ from the count it was computed with. Starting from the count
+    // before the step, the step runs again with the new count until the count
+    // stays (the counts only grow, so a few passes settle it): a second run
+    // then finds the same size instead of moving it again.
+    for (int pass = 0; pass < 3; ++pass) {
+        sheets = size;
+        if (Options.OptNoKlR)
+            sheets -= glue / static_cast<double>(count) / 100;
+        InUpdate = true;
+        edit.SetValue(sheets);
+        sheets = edit.Value();
+        InUpdate = false;
+        const int settled = wholeSheets(sheets);
+        if (settled == count || !Options.OptNoKlR)
+            return settled;
+        count = settled;
+    }
+    return count;
+}
+
 void PosterLayout::recomputeFromWidth()
 {
     const int sheetW = SheetW(), sheetH = SheetH();
@@ -213,14 +237,8 @@ void PosterLayout::recomputeFromWidth()
     PagesX = wholeSheets(SheetsW);
     const double effW = Options.OptNoKlR ? SheetsW + Gx() / static_cast<double>(PagesX) / 100 : SheetsW;
     if (Options.OptNotVerz && imgW > 0 && imgH > 0 && sheetW > 0 && sheetH > 0) {
-        SheetsH = imgH * effW / imgW * sheetW / sheetH;
-        if (Options.OptNoKlR)
-            SheetsH -= Gy() / static_cast<double>(PagesY) / 100;
-        InUpdate = true;
-        HochEd.SetValue(SheetsH);
-        SheetsH = HochEd.Value();
-        InUpdate = false;
-        PagesY = wholeSheets(SheetsH);
+        const double height = imgH * effW / imgW * sheetW / sheetH;
+        PagesY = settleOtherSide(height, Gy(), PagesY, HochEd, SheetsH);
     }
     writeMillimetres();
 }
@@ -239,14 +257,8 @@ void PosterLayout::recomputeFromHeight()
     PagesY = wholeSheets(SheetsH);
     const double effH = Options.OptNoKlR ? SheetsH + Gy() / static_cast<double>(PagesY) / 100 : SheetsH;
     if (Options.OptNotVerz && imgW > 0 && imgH > 0 && sheetW > 0 && sheetH > 0) {
-        SheetsW = imgW * effH / imgH * sheetH / sheetW;
-        if (Options.OptNoKlR)
-            SheetsW -= Gx() / static_cast<double>(PagesX) / 100;
-        InUpdate = true;
-        BreitEd.SetValue(SheetsW);
-        SheetsW = BreitEd.Value();
-        InUpdate = false;
-        PagesX = wholeSheets(SheetsW);
+        const double width = imgW * effH / imgH * sheetH / sheetW;
+        PagesX = settleOtherSide(width, Gx(), PagesX, BreitEd, SheetsW);
     }
     writeMillimetres();
 }

@@ -151,6 +151,10 @@ public:
 private:
     void recomputeFromWidth();
     void recomputeFromHeight();
+    // The other side of an aspect-locked size: `size` in sheets before the
+    // glue correction, written into `edit` and read back into `sheets`;
+    // returns the settled sheet count of that side.
+    int settleOtherSide(double size, int glue, int count, SpinValue& edit, double& sheets);
     void writeMillimetres();
     void repaintPreview();
 

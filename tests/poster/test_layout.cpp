@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 using namespace tapetra;
 using namespace tapetra::test;
@@ -122,8 +124,10 @@ TEST(PosterLayout, GlueMarginOffKeepsTheEdgeAdjustment)
                  l.KrandylEd.Enabled() || l.Edit1.Enabled() || l.Edit2.Enabled());
     EXPECT_TRUE(l.KlebeCheck.Enabled());
     l.BreitEd.SetValue(2);
-    // effW = 2 + 5 / 2 / 100; height minus 5 / PagesY(before) / 100 with PagesY = 1.
-    const double expect = 300 * 2.025 / 400 * 4000 / 5700 - 5.0 / 1 / 100;
+    // effW = 2 + 5 / 2 / 100; height minus 5 / PagesY / 100: with PagesY = 1
+    // as before the step that gives 1.0158 sheets, two rows, and with two rows
+    // 1.0408, which stays at two rows.
+    const double expect = 300 * 2.025 / 400 * 4000 / 5700 - 5.0 / 2 / 100;
     EXPECT_NEAR(l.SheetsH, expect, 1e-8);
     // Millimetres add the edge strip: Round((2 * 4000 + 200) * 25.39995 / 600).
     EXPECT_EQ(l.BreitmmED.Value(), 347);
@@ -270,4 +274,93 @@ TEST(PosterPreview, ZoomClicksMultiplyAndDivideWithinRange)
         VorschauBoxMouseDown(l, 12, 12, true);
     EXPECT_EQ(l.ZoomEd.Value(), 10);
     EXPECT_FALSE(l.IsSkipped(0, 0));
+}
+
+namespace {
+
+struct SizeFields {
+    std::string breit, hoch, breitMm, hochMm, bar;
+    int pagesX, pagesY;
+    bool operator==(const SizeFields&) const = default;
+};
+
+SizeFields Fields(const PosterLayout& l)
+{
+    return {l.BreitEd.Text(), l.HochEd.Text(), l.BreitmmED.Text(), l.HochmmED.Text(), l.MMBar.Text(), l.PagesX, l.PagesY};
+}
+
+std::ostream& operator<<(std::ostream& out, const SizeFields& s)
+{
+    return out << s.breit << " x " << s.hoch << " sheets, " << s.breitMm << " x " << s.hochMm << " mm, " << s.pagesX
+               << " x " << s.pagesY << ", \"" << s.bar << "\"";
+}
+
+PrinterQuantities A4() { return *NamedPaper("A4", 600, 5); }
+
+} // namespace
+
+// Without a glue margin at the poster's edge, the aspect lock subtracts a glue
+// strip spread over the sheet count; recomputing must not move the size again.
+TEST(PosterLayout, RecomputingTheSizeAgainChangesNothing)
+{
+    struct Case {
+        int imgW, imgH;
+        bool byWidth;
+        double sheets;
+        int glueX, glueY;
+        bool klrand, noKlR, useAll;
+    };
+    const Case cases[] = {
+        {3840, 2400, true, 3, 5, 5, true, true, false},  {1421, 2020, true, 1, 5, 5, true, true, false},
+        {2020, 1421, false, 1, 5, 5, true, true, false}, {1000, 1000, true, 2.5, 10, 10, true, true, false},
+        {1000, 1000, true, 2.5, 0, 0, true, true, false}, {3000, 2000, false, 1.99, 10, 3, true, true, false},
+        {3000, 2000, true, 4, 7, 7, false, true, false},  {3000, 2000, true, 4, 7, 7, true, false, false},
+        {500, 4000, true, 1, 10, 10, true, true, true},   {4000, 500, false, 1, 10, 10, true, true, true},
+    };
+    for (const Case& c : cases) {
+        PosterFixture f(A4());
+        PosterLayout& l = f.layout;
+        l.KrandxlEd.SetValue(c.glueX);
+        l.KrandylEd.SetValue(c.glueY);
+        l.KlrandCheck.SetChecked(c.klrand);
+        l.NoKlRCheck.SetChecked(c.noKlR);
+        l.UseAllCheck.SetChecked(c.useAll);
+        l.TakeOverPicture(WhitePage(c.imgW, c.imgH));
+        (c.byWidth ? l.BreitEd : l.HochEd).SetValue(c.sheets);
+        const SizeFields first = Fields(l);
+        l.by_anpassen();
+        EXPECT_EQ(Fields(l), first) << c.imgW << "x" << c.imgH << " at " << c.sheets;
+        l.KrShowCheck.SetChecked(true);
+        l.KrShowCheck.SetChecked(false);
+        EXPECT_EQ(Fields(l), first) << "after showing the glue margin: " << c.imgW << "x" << c.imgH;
+    }
+}
+
+// Two sizes can both be stable; which one is found depends on the count the
+// step starts from, as with the window.
+TEST(PosterLayout, SizeSettlesFromTheCountBeforeTheStep)
+{
+    PosterFixture f(A4());
+    PosterLayout& l = f.layout;
+    l.TakeOverPicture(WhitePage(3840, 2400));
+    l.BreitEd.SetValue(3);
+    const std::string height = l.HochmmED.Text();
+    // 1.2637 sheets high from one row before the step make two rows; with two
+    // rows the height is 1.2887 sheets, 366 mm, and stays there.
+    EXPECT_TRUE(l.MMBar.Text().ends_with(" x 366 mm")) << l.MMBar.Text();
+    l.KrShowCheck.SetChecked(true);
+    l.KrShowCheck.SetChecked(false);
+    EXPECT_EQ(l.HochmmED.Text(), height);
+
+    PosterFixture g(A4());
+    g.layout.TakeOverPicture(WhitePage(1421, 2020));
+    g.layout.BreitEd.SetValue(1);
+    EXPECT_EQ(g.layout.HochEd.Text(), "0.99026239");
+    EXPECT_EQ(g.layout.PagesY, 1);
+    g.layout.BreitEd.SetValue(2);
+    g.layout.BreitEd.SetValue(1);
+    EXPECT_EQ(g.layout.HochEd.Text(), "1.01526239");
+    EXPECT_EQ(g.layout.PagesY, 2);
+    g.layout.by_anpassen();
+    EXPECT_EQ(g.layout.HochEd.Text(), "1.01526239");
 }
