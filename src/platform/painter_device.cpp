@@ -73,6 +73,15 @@ QPainter::CompositionMode compositionOf(Rop2 mode)
 
 PainterDevice::PainterDevice(QPainter& painter, DeviceCaps caps) : painter_(painter), caps_(caps) {}
 
+void PainterDevice::SetClipBox(std::optional<Rect> box)
+{
+    Device::SetClipBox(box);
+    if (box)
+        painter_.setClipRect(QRect(box->left, box->top, box->width(), box->height()));
+    else
+        painter_.setClipping(false);
+}
+
 DeviceCaps PainterDevice::CapsOf(const QPaintDevice& device, Technology technology)
 {
     DeviceCaps c;

@@ -20,6 +20,8 @@ public:
     static DeviceCaps CapsOf(const QPaintDevice& device, Technology technology);
 
     DeviceCaps Caps() const override { return caps_; }
+    // Also clips the painter, so that everything drawn stays inside the box.
+    void SetClipBox(std::optional<Rect> box) override;
 
     int StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void* bits,
                       const BITMAPINFO* info, unsigned usage, std::uint32_t rop) override;

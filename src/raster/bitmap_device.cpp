@@ -55,13 +55,26 @@ BitmapDevice::BitmapDevice(TDib target, DeviceCaps caps) : target_(std::move(tar
         caps_.physHeight = h;
     if (!valid())
         target_ = TDib{};
+    SetClipBox(std::nullopt);
+}
+
+void BitmapDevice::SetClipBox(std::optional<Rect> box)
+{
+    Device::SetClipBox(box);
+    area_ = {0, 0, target_.Bits ? DibWidth(target_) : 0, target_.Bits ? DibHeight(target_) : 0};
+    if (box) {
+        area_.left = std::clamp(box->left, 0, area_.right);
+        area_.top = std::clamp(box->top, 0, area_.bottom);
+        area_.right = std::clamp(box->right, area_.left, area_.right);
+        area_.bottom = std::clamp(box->bottom, area_.top, area_.bottom);
+    }
 }
 
 COLORREF BitmapDevice::GetPixel(int x, int y) const { return valid() ? getpixel(target_, x, y) : 0; }
 
 void BitmapDevice::plot(int x, int y, COLORREF color, Rop2 mode)
 {
-    if (!target_.Bits || x < 0 || y < 0 || x >= DibWidth(target_) || y >= DibHeight(target_))
+    if (x < area_.left || y < area_.top || x >= area_.right || y >= area_.bottom)
         return;
     std::uint8_t* p = DibRow(target_, y) + 3 * x;
     const Bgr c = toBgr(color);
@@ -87,10 +100,10 @@ void BitmapDevice::plot(int x, int y, COLORREF color, Rop2 mode)
 
 void BitmapDevice::span(int x0, int x1, int y, COLORREF color, Rop2 mode)
 {
-    if (!target_.Bits || y < 0 || y >= DibHeight(target_))
+    if (y < area_.top || y >= area_.bottom)
         return;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, DibWidth(target_) - 1);
+    x0 = std::max(x0, area_.left);
+    x1 = std::min(x1, area_.right - 1);
     if (mode != Rop2::CopyPen) {
         for (int x = x0; x <= x1; ++x)
             plot(x, y, color, mode);
@@ -194,8 +207,8 @@ void BitmapDevice::Polygon(const std::vector<Point>& points)
             minY = std::min(minY, p.y);
             maxY = std::max(maxY, p.y);
         }
-        minY = std::max(minY, 0);
-        maxY = std::min(maxY, DibHeight(target_) - 1);
+        minY = std::max(minY, area_.top);
+        maxY = std::min(maxY, area_.bottom - 1);
         std::vector<double> xs;
         for (int y = minY; y <= maxY; ++y) {
             // Crossings of the pixel-centre line with every edge (even-odd rule).
@@ -225,8 +238,8 @@ void BitmapDevice::FillRect(const Rect& rect, const Brush& brush)
 {
     if (brush.style == BrushStyle::Null || !target_.Bits)
         return;
-    const int top = std::max(rect.top, 0);
-    const int bottom = std::min(rect.bottom, DibHeight(target_));
+    const int top = std::max(rect.top, area_.top);
+    const int bottom = std::min(rect.bottom, area_.bottom);
     for (int y = top; y < bottom; ++y)
         span(rect.left, rect.right - 1, y, brush.color, Rop2::CopyPen);
 }
@@ -243,17 +256,16 @@ void BitmapDevice::TextOut(int x, int y, const std::string& utf8)
     if (GetBkMode() == BkMode::Opaque)
         FillRect({x, y, x + text.width, y + text.height}, Brush::Solid(BkColor()));
     const Bgr c = toBgr(TextColor());
-    const int w = DibWidth(target_), h = DibHeight(target_);
     for (int j = 0; j < text.height; ++j) {
         const int ty = y + j;
-        if (ty < 0 || ty >= h)
+        if (ty < area_.top || ty >= area_.bottom)
             continue;
         const std::uint8_t* cov = text.coverage.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(text.width);
         std::uint8_t* row = DibRow(target_, ty);
         for (int i = 0; i < text.width; ++i) {
             const int tx = x + i;
             const int a = cov[i];
-            if (a == 0 || tx < 0 || tx >= w)
+            if (a == 0 || tx < area_.left || tx >= area_.right)
                 continue;
             std::uint8_t* p = row + 3 * tx;
             p[0] = static_cast<std::uint8_t>(p[0] + ((c.b - p[0]) * a + 127) / 255);
@@ -268,14 +280,14 @@ bool BitmapDevice::stretchRows(int x, int y, int w, int h, int sx, int sy, int s
 {
     if (!rows.valid() || !target_.Bits || w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return false;
-    const int W = DibWidth(target_), H = DibHeight(target_);
+    const Rect& a = area_;
     if (sw == w && rows.bitCount() == 24) {
         // One to one: whole runs of bytes, no column map.
-        const int i0 = std::max({0, -x, -sx}), i1 = std::min({w, W - x, rows.width() - sx});
+        const int i0 = std::max({0, a.left - x, -sx}), i1 = std::min({w, a.right - x, rows.width() - sx});
         if (i0 >= i1)
             return true;
         const auto bytes = static_cast<std::size_t>(3 * (i1 - i0));
-        for (int j = std::max(0, -y); j < h && y + j < H; ++j) {
+        for (int j = std::max(0, a.top - y); j < h && y + j < a.bottom; ++j) {
             const long long r = sy + sh - 1 - static_cast<long long>(sh) * j / h;
             const std::uint8_t* src = r >= 0 && r <= 0x7FFFFFFF ? rows.row(static_cast<int>(r), numScans) : nullptr;
             if (src)
@@ -284,7 +296,7 @@ bool BitmapDevice::stretchRows(int x, int y, int w, int h, int sx, int sy, int s
         return true;
     }
     // Destination columns inside the target whose source column is inside the DIB.
-    const int i0 = std::max(0, -x), i1 = std::min(w, W - x); // [i0, i1)
+    const int i0 = std::max(0, a.left - x), i1 = std::min(w, a.right - x); // [i0, i1)
     std::vector<int> columns;
     columns.reserve(static_cast<std::size_t>(std::max(0, i1 - i0)));
     int first = -1;
@@ -304,7 +316,7 @@ bool BitmapDevice::stretchRows(int x, int y, int w, int h, int sx, int sy, int s
     const int count = static_cast<int>(columns.size());
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(count) * 3);
     const std::uint8_t* lastRow = nullptr;
-    for (int j = std::max(0, -y); j < h && y + j < H; ++j) {
+    for (int j = std::max(0, a.top - y); j < h && y + j < a.bottom; ++j) {
         const long long r = sy + sh - 1 - static_cast<long long>(sh) * j / h;
         if (r < 0 || r > 0x7FFFFFFF)
             continue;

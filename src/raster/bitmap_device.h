@@ -61,6 +61,9 @@ public:
 protected:
     void DrawLine(Point from, Point to) override;
 
+public:
+    void SetClipBox(std::optional<Rect> box) override;
+
 private:
     // Combines `color` into pixel (x, y) in the given pen mode; clipped.
     void plot(int x, int y, COLORREF color, Rop2 mode);
@@ -72,6 +75,7 @@ private:
 
     TDib target_;
     DeviceCaps caps_;
+    Rect area_; // the pixels that drawing may change: the target within the clip box
 };
 
 } // namespace tapetra

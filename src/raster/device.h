@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +130,14 @@ public:
     COLORREF TextColor() const { return textColor_; }
     const Font& CurrentFont() const { return font_; }
 
+    // --- clipping -------------------------------------------------------------
+    // The part of the device that drawing may change, such as the exposed
+    // rectangle of a window's paint event (GetClipBox); none: the whole
+    // device. Devices clip everything they draw to it, and the picture
+    // drawing computes only the pixels that fall inside it.
+    virtual void SetClipBox(std::optional<Rect> box) { clipBox_ = box; }
+    const std::optional<Rect>& ClipBox() const { return clipBox_; }
+
     // --- DIB transfer -------------------------------------------------------
     // Scales the source rectangle (sx, sy counted from the bottom row) of a
     // DIB into the destination rectangle. Returns the number of scan lines or
@@ -188,6 +197,7 @@ private:
     COLORREF textColor_ = RGB(0, 0, 0);
     Font font_{};
     Point position_{};
+    std::optional<Rect> clipBox_;
 };
 
 // The desktop screen whose depth ScreenDepth() reports. The window layer sets

@@ -4,7 +4,9 @@
 #include "rounding.h"
 #include "user_messages.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace tapetra {
@@ -50,25 +52,34 @@ namespace {
 // Column map of the row routines: for each destination column the source
 // value map[i] = scale * (srcX + srcWidth * i div destWidth), plus the first
 // and last column whose value lies within 0 .. limit - 1.
+struct Span {
+    int from = 0, to = 0; // from .. to - 1
+    bool empty() const { return to <= from; }
+};
+
 struct ColumnMap {
     std::vector<int> map;
     int first = 0;
     int last = -1;
 };
 
-ColumnMap makeColumnMap(int destWidth, int srcX, int srcWidth, int scale, std::int64_t limit)
+// Only the destination columns from0 .. to0 - 1 are mapped; map[k] belongs to
+// column from0 + k.
+ColumnMap makeColumnMap(int destWidth, int srcX, int srcWidth, int scale, std::int64_t limit, int from0, int to0)
 {
     ColumnMap m;
-    m.map.resize(static_cast<std::size_t>(destWidth));
-    m.first = destWidth;
+    const int count = to0 - from0;
+    m.map.resize(static_cast<std::size_t>(count));
+    m.first = count;
     m.last = 0;
-    for (int i = 0; i < destWidth; ++i) {
+    for (int k = 0; k < count; ++k) {
+        const std::int64_t i = from0 + k;
         const std::int64_t v = scale * (srcX + static_cast<std::int64_t>(srcWidth) * i / destWidth);
-        m.map[static_cast<std::size_t>(i)] = static_cast<int>(v);
+        m.map[static_cast<std::size_t>(k)] = static_cast<int>(v);
         if (v >= 0 && v < limit) {
-            if (i < m.first)
-                m.first = i;
-            m.last = i;
+            if (k < m.first)
+                m.first = k;
+            m.last = k;
         }
     }
     return m;
@@ -113,14 +124,16 @@ void copyPixels24(const std::uint8_t* src, const std::uint8_t* next, const int* 
 }
 
 // The shared walk of the row routines; `copy` fills the row buffer from a source row.
+// Only the destination rows `rows` are drawn (the visible part), each row
+// buffer `columns` wide starting at destination column `left`.
 template <typename CopyRow>
-void drawRows(Device& dc, int x, int y, int destWidth, int destHeight, const TDib& dib, int topRow, int srcHeight,
-              TDib& rowDib, CopyRow copy)
+void drawRows(Device& dc, int x, int y, int destHeight, const TDib& dib, int topRow, int srcHeight, TDib& rowDib,
+              const Span& rows, const Span& columns, CopyRow copy)
 {
     const std::int64_t height = DibHeight(dib);
     const std::int64_t maxOffset = (height - 1) * dib.Stride;
     std::int64_t previous = -1;
-    for (int r = 0; r < destHeight; ++r) {
+    for (int r = rows.from; r < rows.to; ++r) {
         const std::int64_t offset =
             (height - 1 - (topRow + static_cast<std::int64_t>(srcHeight) * r / destHeight)) * dib.Stride;
         if (offset < 0 || offset > maxOffset) {
@@ -129,12 +142,29 @@ void drawRows(Device& dc, int x, int y, int destWidth, int destHeight, const TDi
         } else if (offset != previous) {
             const std::int64_t next =
                 (height - 1 - (topRow + static_cast<std::int64_t>(srcHeight) * (r + 1) / destHeight)) * dib.Stride;
-            const bool useNext = r + 1 < destHeight && next != offset && next >= 0 && next <= maxOffset;
+            const bool useNext = r + 1 < rows.to && next != offset && next >= 0 && next <= maxOffset;
             copy(dib.Bits + offset, useNext ? dib.Bits + next : nullptr);
             previous = offset;
         }
-        dc.SetDIBitsToDevice(x, y + r, destWidth, 1, 0, 0, 0, 1, rowDib.Bits, rowDib.Info, DIB_RGB_COLORS);
+        dc.SetDIBitsToDevice(x + columns.from, y + r, columns.to - columns.from, 1, 0, 0, 0, 1, rowDib.Bits,
+                             rowDib.Info, DIB_RGB_COLORS);
     }
+}
+
+// The destination rows and columns (relative to the destination's corner)
+// that lie inside the device's clip box; empty spans when none does.
+std::pair<Span, Span> visiblePart(const Device& dc, int x, int y, int destWidth, int destHeight)
+{
+    Span rows{0, destHeight}, columns{0, destWidth};
+    if (const auto& box = dc.ClipBox()) {
+        columns = {std::clamp(box->left - x, 0, destWidth), std::clamp(box->right - x, 0, destWidth)};
+        rows = {std::clamp(box->top - y, 0, destHeight), std::clamp(box->bottom - y, 0, destHeight)};
+        if (columns.to < columns.from)
+            columns.to = columns.from;
+        if (rows.to < rows.from)
+            rows.to = rows.from;
+    }
+    return {rows, columns};
 }
 
 } // namespace
@@ -144,16 +174,20 @@ void DrawDibRows24(Device& dc, int x, int y, int destWidth, int destHeight, cons
 {
     if (destWidth <= 0 || destHeight <= 0 || !dib.Bits)
         return;
+    const auto [rows, columns] = visiblePart(dc, x, y, destWidth, destHeight);
+    if (rows.empty() || columns.empty())
+        return;
     TDib rowDib;
-    newdib(rowDib, destWidth, 1, 24, nullptr, 0);
+    newdib(rowDib, columns.to - columns.from, 1, 24, nullptr, 0);
     if (!rowDib.Bits)
         return;
     const int rowBytes = 3 * DibWidth(dib);
-    const ColumnMap m = makeColumnMap(destWidth, srcX, srcWidth, 3, rowBytes);
-    drawRows(dc, x, y, destWidth, destHeight, dib, topRow, srcHeight, rowDib, [&](const std::uint8_t* src, const std::uint8_t* next) {
-        if (m.first <= m.last)
-            copyPixels24(src, next, m.map.data(), m.first, m.last, rowDib.Bits, rowBytes);
-    });
+    const ColumnMap m = makeColumnMap(destWidth, srcX, srcWidth, 3, rowBytes, columns.from, columns.to);
+    drawRows(dc, x, y, destHeight, dib, topRow, srcHeight, rowDib, rows, columns,
+             [&](const std::uint8_t* src, const std::uint8_t* next) {
+                 if (m.first <= m.last)
+                     copyPixels24(src, next, m.map.data(), m.first, m.last, rowDib.Bits, rowBytes);
+             });
     deldib(rowDib);
 }
 
@@ -162,15 +196,19 @@ void DrawDibRows8(Device& dc, int x, int y, int destWidth, int destHeight, const
 {
     if (destWidth <= 0 || destHeight <= 0 || !dib.Bits)
         return;
+    const auto [rows, columns] = visiblePart(dc, x, y, destWidth, destHeight);
+    if (rows.empty() || columns.empty())
+        return;
     TDib rowDib;
-    newdib(rowDib, destWidth, 1, 8, dib.Info, 256);
+    newdib(rowDib, columns.to - columns.from, 1, 8, dib.Info, 256);
     if (!rowDib.Bits)
         return;
-    const ColumnMap m = makeColumnMap(destWidth, srcX, srcWidth, 1, DibWidth(dib));
-    drawRows(dc, x, y, destWidth, destHeight, dib, topRow, srcHeight, rowDib, [&](const std::uint8_t* src, const std::uint8_t*) {
-        for (int i = m.first; i <= m.last; ++i)
-            rowDib.Bits[i] = src[m.map[static_cast<std::size_t>(i)]];
-    });
+    const ColumnMap m = makeColumnMap(destWidth, srcX, srcWidth, 1, DibWidth(dib), columns.from, columns.to);
+    drawRows(dc, x, y, destHeight, dib, topRow, srcHeight, rowDib, rows, columns,
+             [&](const std::uint8_t* src, const std::uint8_t*) {
+                 for (int i = m.first; i <= m.last; ++i)
+                     rowDib.Bits[i] = src[m.map[static_cast<std::size_t>(i)]];
+             });
     deldib(rowDib);
 }
 

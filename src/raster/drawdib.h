@@ -30,6 +30,8 @@ void DrawDib(Device& dc, int x, int y, int destWidth, int destHeight, const TDib
 
 // Nearest-neighbour drawing, one destination row at a time; topRow counts
 // from the top of the picture. Called by DrawDib for screens and memory.
+// Only the rows and columns inside the device's clip box are computed, each
+// exactly as a drawing of the whole destination would give it.
 void DrawDibRows24(Device& dc, int x, int y, int destWidth, int destHeight, const TDib& dib, int srcX, int topRow,
                    int srcWidth, int srcHeight);
 void DrawDibRows8(Device& dc, int x, int y, int destWidth, int destHeight, const TDib& dib, int srcX, int topRow,

@@ -8,6 +8,7 @@
 #include "raster/rounding.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,6 +21,13 @@ namespace {
 
 int screenDpiX(const QWidget& w) { return w.logicalDpiX(); }
 int screenDpiY(const QWidget& w) { return w.logicalDpiY(); }
+
+// The rectangle a paint event asks for: nothing outside it is drawn.
+Rect exposed(const QPaintEvent& event)
+{
+    const QRect r = event.rect();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
 } // namespace
 
@@ -103,11 +111,11 @@ std::string PrintPaintBox::Refresh()
 void PrintPaintBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.setClipRect(event->rect());
     painter.fillRect(event->rect(), Qt::white);
     const TDib& pic = layout_.Picture;
     if (pic.Bits) {
         PainterDevice dc(painter, PainterDevice::CapsOf(*this, Technology::Display));
+        dc.SetClipBox(exposed(*event));
         DrawDib(dc, 0, 0, width(), height(), pic, 0, 0, DibWidth(pic), DibHeight(pic), true, SRCCOPY, true, nullptr);
     }
     emit painted();
@@ -142,13 +150,14 @@ void OverPaint::Fit(QSize outer)
     update();
 }
 
-void OverPaint::paintEvent(QPaintEvent*)
+void OverPaint::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const TDib& pic = layout_.Picture;
     if (!pic.Bits)
         return;
     PainterDevice dc(painter, PainterDevice::CapsOf(*this, Technology::Display));
+    dc.SetClipBox(exposed(*event));
     const int W = width(), H = height();
     DrawDib(dc, 0, 0, W, H, pic, 0, 0, DibWidth(pic), DibHeight(pic), true, SRCCOPY, true, nullptr);
     const int bw = std::max(1, printBox_.width()), bh = std::max(1, printBox_.height());
@@ -185,11 +194,12 @@ void PagePaintBox::Refresh()
     update();
 }
 
-void PagePaintBox::paintEvent(QPaintEvent*)
+void PagePaintBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(event->rect(), Qt::white);
     PainterDevice dc(painter, PainterDevice::CapsOf(*this, Technology::Display));
+    dc.SetClipBox(exposed(*event));
     painting_ = true;
     PrintPageScreen(dc, layout_, width(), height(), static_cast<int>(Trunc(layout_.thepageed.Value())));
     painting_ = false;

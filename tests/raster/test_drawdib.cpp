@@ -304,3 +304,78 @@ TEST(DrawDibFallback, EachFailureShowsItsMessage)
         EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
     }
 }
+
+namespace {
+
+TDib FilledPage(int w, int h, COLORREF colour)
+{
+    return MakePicture(w, h, 24, [colour](int, int) { return colour; });
+}
+
+} // namespace
+
+// A window's paint event asks for its exposed rectangle only: drawing with the
+// clip box set must give exactly the pixels of a whole drawing there, and
+// nothing elsewhere.
+TEST(DrawDib, ClipBoxGivesTheSamePixelsAsAWholeDrawing)
+{
+    struct Case {
+        const char* what;
+        int bits;
+        int desktop; // screen depth: 8 halftones 24-bit pictures
+        int destW, destH;
+        Rect clip;
+    };
+    const Case cases[] = {
+        {"24 bits enlarged", 24, 24, 97, 61, {13, 7, 50, 40}},
+        {"24 bits reduced", 24, 24, 23, 17, {3, 2, 20, 9}},
+        {"24 bits, clip beyond the destination", 24, 24, 40, 30, {-5, 20, 100, 100}},
+        {"24 bits, one pixel", 24, 24, 40, 30, {39, 29, 40, 30}},
+        {"8 bits enlarged", 8, 24, 97, 61, {13, 7, 50, 40}},
+        {"4 bits through the device", 4, 24, 80, 50, {11, 5, 33, 41}},
+        {"1 bit through the device", 1, 24, 80, 50, {11, 5, 33, 41}},
+        {"24 bits halftoned and reduced", 24, 8, 23, 17, {3, 2, 20, 9}},
+        {"24 bits halftoned and enlarged", 24, 8, 97, 61, {13, 7, 50, 40}},
+    };
+    for (const Case& c : cases) {
+        DesktopDepth depth(c.desktop);
+        const int maxValue = c.bits == 24 ? 0xFFFFFF : (1 << c.bits) - 1;
+        const TDib pic = MakePicture(37, 29, c.bits, [&](int x, int y) {
+            return c.bits == 24 ? RGB(x * 7, y * 9, (x * y) & 0xFF) : static_cast<std::uint32_t>((x + 3 * y) % (maxValue + 1));
+        });
+        const int offset = 5; // the destination does not start at the device's corner
+        TDib whole = FilledPage(120, 80, RGB(1, 2, 3));
+        BitmapDevice all(whole);
+        DrawDib(all, offset, offset, c.destW, c.destH, pic, 0, 0, 37, 29, true, SRCCOPY, true, nullptr);
+        TDib part = FilledPage(120, 80, RGB(1, 2, 3));
+        BitmapDevice clipped(part);
+        clipped.SetClipBox(c.clip);
+        DrawDib(clipped, offset, offset, c.destW, c.destH, pic, 0, 0, 37, 29, true, SRCCOPY, true, nullptr);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const bool inside = x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
+                const COLORREF expected = inside ? getpixel(whole, x, y) : RGB(1, 2, 3);
+                ASSERT_EQ(getpixel(part, x, y), expected) << c.what << " at " << x << "," << y;
+            }
+    }
+}
+
+// The row routines compute only the visible rows and columns.
+TEST(DrawDibRows, OnlyTheVisiblePartIsComputed)
+{
+    const TDib pic = PositionPicture(50, 40);
+    RecordingDevice dc(WhitePage(300, 300), BitmapDevice::MemoryCaps());
+    dc.SetClipBox(Rect{30, 40, 70, 45});
+    DrawDib(dc, 10, 10, 200, 160, pic, 0, 0, 50, 40, true, SRCCOPY, true, nullptr);
+    ASSERT_EQ(dc.count("SetDIBitsToDevice"), 5);
+    for (const TransferCall& call : dc.calls) {
+        EXPECT_EQ(call.x, 30);
+        EXPECT_EQ(call.w, 40);
+        EXPECT_GE(call.y, 40);
+        EXPECT_LT(call.y, 45);
+    }
+    RecordingDevice outside(WhitePage(300, 300), BitmapDevice::MemoryCaps());
+    outside.SetClipBox(Rect{250, 250, 300, 300});
+    DrawDib(outside, 10, 10, 200, 160, pic, 0, 0, 50, 40, true, SRCCOPY, true, nullptr);
+    EXPECT_EQ(outside.count("SetDIBitsToDevice"), 0);
+}
