@@ -21,8 +21,8 @@ namespace tapetra::cli {
 
 namespace {
 
+constexpr const char* kUsageLine = "Usage: tapetra-cli apply IN OUT [--mask MASK] OP...\n";
 constexpr const char* kUsage =
-    "Usage: tapetra-cli apply IN OUT [--mask MASK] OP...\n"
     "  Runs the operations left to right and writes OUT in the format of its extension.\n"
     "  MASK: a picture of IN's size; its pixels that are not black are selected.\n"
     "  OP:   DibInvert | DibGrayscale | StretchHistogramm | DibErodeFilter | DibDilateFilter\n"
@@ -34,6 +34,7 @@ constexpr const char* kUsage =
 
 int Usage()
 {
+    std::fputs(kUsageLine, stderr);
     std::fputs(kUsage, stderr);
     return 2;
 }
@@ -237,6 +238,8 @@ bool LoadUserFilter(Step& step, std::string& error)
 
 } // namespace
 
+const char* ApplyUsage() { return kUsage; }
+
 int RunApply(int argc, char** argv)
 {
     std::vector<std::string> positional;
@@ -254,9 +257,6 @@ int RunApply(int argc, char** argv)
                 return Usage();
             maskFile = arg.substr(7);
             haveMask = true;
-        } else if (arg == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
         } else if (arg.rfind("--", 0) == 0) {
             return Usage();
         } else {

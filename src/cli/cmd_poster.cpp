@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "json.h"
 #include "poster_args.h"
+#include "progress_line.h"
 
 #include "poster/pdf_printer.h"
 #include "poster/print_job.h"
@@ -143,13 +144,9 @@ int RunPoster(int argc, char** argv)
     if (!skipped.empty())
         layout.PrintWhich.SetChecked(skipped == "1" ? 0 : 1, true);
 
-    int last = -1;
-    const PrintResult result = PrintPoster(layout, *target, [&](int percent) {
-        if (percent != last && percent > 0)
-            std::fprintf(stderr, "\rDrucke Poster: %3d %%", percent);
-        last = percent;
-    });
-    std::fprintf(stderr, "\n");
+    ProgressLine progress("Drucke Poster");
+    const PrintResult result = PrintPoster(layout, *target, [&](int percent) { progress(percent); });
+    progress.Finish();
     if (!result.ok) {
         std::fprintf(stderr, "%s: %s\n", output.c_str(), result.error.c_str());
         return 1;

@@ -171,3 +171,25 @@ TEST(CliConvert, EveryFormatThereAndBack)
             EXPECT_LT(MeanDifference(a, b), 16.0); // hard edges between saturated colours
     }
 }
+
+TEST(CliHelp, EveryCommandAnswersHelpWithItsUsage)
+{
+    TempDir dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {"info --help", "Usage: tapetra-cli info FILE"},
+        {"convert --help", "Usage: tapetra-cli convert IN OUT"},
+        {"layout --help", "Usage: tapetra-cli layout"},
+        {"sheet --help", "Usage: tapetra-cli sheet PICTURE N"},
+        {"poster --help", "Usage: tapetra-cli poster PICTURE"},
+        {"apply --help", "Usage: tapetra-cli apply IN OUT"},
+        {"layout --width-sheets 2 -h", "Usage: tapetra-cli layout"},
+    };
+    for (const auto& [args, usage] : cases) {
+        const CliRun r = Cli(dir, args);
+        EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+        EXPECT_EQ(r.out.rfind(usage, 0), 0u) << args << ": " << r.out;
+        EXPECT_TRUE(r.err.empty()) << args << ": " << r.err;
+    }
+    EXPECT_NE(Cli(dir, "layout --help").out.find("--width-sheets"), std::string::npos);
+    EXPECT_NE(Cli(dir, "apply --help").out.find("Helligkeit=B"), std::string::npos);
+}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tapetra;
 using namespace tapetra::test;
 
@@ -85,4 +87,30 @@ TEST(CliPdf, AFailingWriteKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("Der Druckauftrag konnte nicht begonnen werden: "), std::string::npos) << missing.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+}
+
+// Into a file the progress line is one line per step; on a terminal it
+// rewrites itself and ends with a newline.
+TEST(CliPdf, ProgressLineFitsWhereItGoes)
+{
+    REQUIRE_TOOL("convert");
+    REQUIRE_TOOL("script");
+    TempDir dir;
+    const std::string png = dir / "picture.png", pdf = dir / "poster.pdf";
+    ASSERT_EQ(Shell("convert -size 120x80 gradient:orange-navy " + Q(png)), 0);
+    const CliRun r = Cli(dir, "poster " + Q(png) + " " + kGeometry + " --pdf " + Q(pdf));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find('\r'), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Drucke Poster: 100 %\n"), std::string::npos) << r.err;
+    EXPECT_GE(std::count(r.err.begin(), r.err.end(), '\n'), 6) << r.err;
+
+    // `script` gives the program a terminal; its output is what the terminal showed.
+    const std::string typescript = dir / "terminal.txt";
+    ASSERT_EQ(Shell("script -qec " +
+                    Q(std::string(TAPETRA_CLI) + " poster " + Q(png) + " " + kGeometry + " --pdf " + Q(pdf) + " >/dev/null") +
+                    " " + Q(typescript) + " </dev/null >/dev/null"),
+              0);
+    const std::string shown = ReadText(typescript);
+    EXPECT_NE(shown.find("\rDrucke Poster: 100 %"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Drucke Poster: 100 %\r\n"), shown.rfind("Drucke Poster")) << "one newline at the end: " << shown;
 }
