@@ -22,6 +22,7 @@ int main()
     layout.StartUp();
     layout.TakeOverPicture(MakeDemoPicture(6000, 4000));
     layout.BreitEd.SetValue(3); // 3 x 2 sheets or so; sheet 1 carries a full part of the picture
+    const PosterPlan plan = MakePosterPlan(layout);
     const double pictureMiB = DibImageSize(layout.Picture) / 1048576.0;
     const double before = bench::PeakRssMiB();
 
@@ -32,7 +33,7 @@ int main()
         std::memset(page.Bits, 255, DibImageSize(page));
         pageMiB = DibImageSize(page) / 1048576.0;
         BitmapDevice dc(page, BitmapDevice::MemoryCaps(600));
-        ComposeSheet(dc, layout, 1, 0, 4960, 7016);
+        ComposeSheet(dc, plan, 1, 0, 4960, 7016);
     });
     const double peak = bench::PeakRssMiB();
     bench::Row("compose A4 sheet 4960x7016 at 600 dpi", "tapetra", t * 1e3, "ms",

@@ -4,6 +4,7 @@
 #include "bench_util.h"
 #include "platform/painter_device.h"
 #include "poster/poster_layout.h"
+#include "poster/poster_plan.h"
 #include "poster/printer.h"
 #include "poster/sheet_composition.h"
 #include "poster/sheet_export.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv)
     // The page view of sheet 45 at 300 dpi, scrolled down by 40 pixels: the
     // strip that scrolls in is all that is drawn.
     layout.QualiED.SetValue(300);
-    const Size page = PageImageSize(layout, 300);
+    const Size page = PageImageSize(MakePosterPlan(layout), 300);
     auto sheet = [&](Device& dc) { PrintPageScreen(dc, layout, page.cx, page.cy, 45); };
     const std::string pageWhat = "page view " + std::to_string(page.cx) + "x" + std::to_string(page.cy) + " scroll 40 px";
     const double strip = paintViewport(page.cx, 40, 0, page.cy / 2, true, sheet);

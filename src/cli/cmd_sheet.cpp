@@ -56,7 +56,7 @@ int RunSheet(int argc, char** argv)
         std::fprintf(stderr, "tapetra-cli sheet: the poster has %d sheet%s\n", sheets, sheets == 1 ? "" : "s");
         return 2;
     }
-    const TDib page = RenderPageImage(layout, quality, static_cast<int>(number));
+    const TDib page = RenderPageImage(UpdatedPosterPlan(layout), quality, static_cast<int>(number));
     if (!page.Bits) {
         std::fprintf(stderr, "Konnte Bitmap nicht erstellen. Sie müssen eine niedrigere Qualität auswählen!\n");
         return 1;

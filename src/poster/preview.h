@@ -3,10 +3,10 @@
 #pragma once
 
 #include "poster_layout.h"
+#include "poster_plan.h"
 #include "raster/device.h"
 
 #include <optional>
-#include <utility>
 
 namespace tapetra {
 
@@ -16,16 +16,24 @@ struct PreviewCells {
     int stepW = 0, stepH = 0; // pitch of the cells (without the 2-pixel gap)
 };
 
-// The cell sizes for the current preview box; nothing while the grid is empty.
-std::optional<PreviewCells> ComputePreviewCells(const PosterLayout& layout);
+// The preview box (VorschauBox) and its scroll box, as the cells need them.
+struct PreviewBox {
+    int width = 0, height = 0;  // the paint box
+    int scrollClientHeight = 0; // the scroll box's client area
+    double zoom = 1;            // ZoomEd
+};
+PreviewBox PreviewBoxOf(const PosterLayout& layout);
+
+// The cell sizes for the preview box; nothing while the grid is empty.
+std::optional<PreviewCells> ComputePreviewCells(const PosterPlan& plan, const PreviewBox& box);
 // The frame of the cell of column i, row j.
-Rect PreviewCellFrame(const PosterLayout& layout, const PreviewCells& cells, int i, int j);
+Rect PreviewCellFrame(const PosterPlan& plan, const PreviewCells& cells, int i, int j);
 
 // Paints the whole preview (VorschauBoxPaint).
-void PaintPreview(Device& dc, const PosterLayout& layout);
+void PaintPreview(Device& dc, const PosterPlan& plan, const PreviewBox& box);
 
 // The cell hit by a point, edges included; none between cells.
-std::optional<std::pair<int, int>> PreviewHit(const PosterLayout& layout, int x, int y);
+std::optional<SheetPosition> PreviewHit(const PosterPlan& plan, const PreviewBox& box, int x, int y);
 
 // A mouse button pressed in the preview (VorschauBoxMouseDown / klickpage):
 // switches the hit sheet off or on, or zooms by 1.1 (left button in) per the

@@ -6,14 +6,15 @@
 #include "sheet_composition.h"
 
 #include <cstring>
+#include <vector>
 
 namespace tapetra {
 
 namespace {
 
-// Composes sheet n into a white page image at the printer's resolution and
+// Composes a sheet into a white page image at the printer's resolution and
 // sends the finished page as one picture.
-bool printRendered(PosterLayout& layout, PrintTarget& target, int n, const PrinterQuantities& q)
+bool printRendered(const PosterPlan& plan, PrintTarget& target, SheetPosition sheet, const PrinterQuantities& q)
 {
     TDib page;
     newdib(page, q.PageWidth, q.PageHeight, 24, nullptr, 0);
@@ -24,7 +25,7 @@ bool printRendered(PosterLayout& layout, PrintTarget& target, int n, const Print
         DeviceCaps caps = BitmapDevice::MemoryCaps(q.dpiX);
         caps.dpiY = q.dpiY;
         BitmapDevice dc(page, caps);
-        PrintPageScreen(dc, layout, q.PageWidth, q.PageHeight, n);
+        ComposeSheet(dc, plan, sheet.column, sheet.row, q.PageWidth, q.PageHeight);
     }
     DrawDib(target.PageDevice(), 0, 0, q.PageWidth, q.PageHeight, page, 0, 0, q.PageWidth, q.PageHeight, false,
             SRCCOPY, true, nullptr);
@@ -45,50 +46,44 @@ void SetPageSizes(DeviceCaps& caps, const PrinterQuantities& q)
 
 PrintResult PrintPoster(PosterLayout& layout, PrintTarget& target, const ProgressFn& progress)
 {
+    return PrintPlan(UpdatedPosterPlan(layout), target, progress);
+}
+
+PrintResult PrintPlan(const PosterPlan& plan, PrintTarget& target, const ProgressFn& progress)
+{
     PrintResult result;
-    layout.UpdateOptions();
     Report(progress, 0);
     const PrinterQuantities q = target.Quantities();
     target.SetTitle(kPrintJobTitle);
-    const int total = layout.PagesX * layout.PagesY;
-    if (!layout.RenderOwn())
-        target.PictureForPages(layout.Picture);
+    const std::vector<SheetPosition> order = SheetsInPrintOrder(plan);
+    if (!plan.RenderOwn)
+        target.PictureForPages(plan.Picture);
     bool begun = false;
-    int printed = 0;
-    // Rows outer and columns inner, or columns outer and rows inner.
-    const bool rowsOuter = layout.ZeilenWeise();
-    const int outer = rowsOuter ? layout.PagesY : layout.PagesX;
-    const int inner = rowsOuter ? layout.PagesX : layout.PagesY;
-    int n = 0;
-    for (int a = 0; a < outer && result.ok; ++a) {
-        for (int b = 0; b < inner && result.ok; ++b) {
-            ++n;
-            const int column = rowsOuter ? b : a;
-            const int row = rowsOuter ? a : b;
-            if (!layout.LeaveOutSkipped() || !layout.IsSkipped(column, row)) {
-                const bool started = begun ? target.NewPage() : target.BeginDoc();
-                if (!started) {
+    int done = 0;
+    for (const SheetPosition& sheet : order) {
+        if (!plan.LeaveOutSkipped || !plan.IsSkipped(sheet.column, sheet.row)) {
+            const bool started = begun ? target.NewPage() : target.BeginDoc();
+            if (!started) {
+                result.ok = false;
+                result.error = begun ? "Der Drucker nimmt keine weitere Seite an" : "Der Druckauftrag konnte nicht begonnen werden";
+                if (const std::string why = target.LastError(); !why.empty())
+                    result.error += ": " + why;
+                break;
+            }
+            begun = true;
+            if (plan.RenderOwn) {
+                if (!printRendered(plan, target, sheet, q)) {
                     result.ok = false;
-                    result.error = begun ? "Der Drucker nimmt keine weitere Seite an" : "Der Druckauftrag konnte nicht begonnen werden";
-                    if (const std::string why = target.LastError(); !why.empty())
-                        result.error += ": " + why;
+                    result.error = "Konnte Bitmap nicht erstellen. Sie müssen eine niedrigere Qualität auswählen!";
                     break;
                 }
-                begun = true;
-                if (layout.RenderOwn()) {
-                    if (!printRendered(layout, target, n, q)) {
-                        result.ok = false;
-                        result.error = "Konnte Bitmap nicht erstellen. Sie müssen eine niedrigere Qualität auswählen!";
-                        break;
-                    }
-                } else {
-                    ComposeSheet(target.PageDevice(), layout, column, row, q.PageWidth, q.PageHeight);
-                }
-                ++result.pages;
+            } else {
+                ComposeSheet(target.PageDevice(), plan, sheet.column, sheet.row, q.PageWidth, q.PageHeight);
             }
-            ++printed; // left-out sheets count as well
-            Report(progress, printed * 100 / total);
+            ++result.pages;
         }
+        ++done; // left-out sheets count as well
+        Report(progress, static_cast<int>(done * 100 / order.size()));
     }
     if (begun && !result.ok) {
         target.AbortDoc();

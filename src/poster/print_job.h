@@ -4,6 +4,7 @@
 #pragma once
 
 #include "poster_layout.h"
+#include "poster_plan.h"
 #include "raster/device.h"
 #include "raster/progress.h"
 
@@ -46,8 +47,11 @@ struct PrintResult {
     std::string error;
 };
 
-// PrintBtnClick: refreshes the options, then prints. Progress counts every
-// sheet, printed or left out, and returns to 0 at the end.
+// PrintBtnClick: refreshes the options, then prints the layout's plan.
 PrintResult PrintPoster(PosterLayout& layout, PrintTarget& target, const ProgressFn& progress);
+// Prints every sheet of the plan in its print order, leaving out switched-off
+// sheets when the plan says so. Progress counts every sheet, printed or left
+// out, and returns to 0 at the end.
+PrintResult PrintPlan(const PosterPlan& plan, PrintTarget& target, const ProgressFn& progress);
 
 } // namespace tapetra

@@ -21,77 +21,71 @@ struct Distribution {
     int perW, perH, offX, offY;
 };
 
-Distribution distribute(const PosterLayout& layout, double spreadW, double spreadH)
+Distribution distribute(const PosterPlan& plan, double spreadW, double spreadH)
 {
-    const auto totalW = Round(spreadW * layout.PagesX / layout.SheetsW);
-    const auto totalH = Round(spreadH * layout.PagesY / layout.SheetsH);
+    const auto totalW = Round(spreadW * plan.PagesX / plan.SheetsW);
+    const auto totalH = Round(spreadH * plan.PagesY / plan.SheetsH);
     Distribution d;
     d.offX = static_cast<int>((totalW - static_cast<std::int64_t>(spreadW)) / 2);
     d.offY = static_cast<int>((totalH - static_cast<std::int64_t>(spreadH)) / 2);
-    d.perW = static_cast<int>(totalW / layout.PagesX);
-    d.perH = static_cast<int>(totalH / layout.PagesY);
+    d.perW = static_cast<int>(totalW / plan.PagesX);
+    d.perH = static_cast<int>(totalH / plan.PagesY);
     return d;
 }
 
 // Widens a length so that it also covers the glue strip of g percent.
 int withGlue(int length, int g) { return static_cast<int>(RoundDiv(std::int64_t{length} * 100, 100 - g)); }
 
-Rect drawPart(Device& dc, const PosterLayout& layout, int column, int row, int left, int top, int right, int bottom,
+Rect drawPart(Device& dc, const PosterPlan& plan, int column, int row, int left, int top, int right, int bottom,
               bool toPrinter, const Distribution& d, bool growW, bool growH)
 {
-    const TDib& pic = layout.Picture;
-    const int imgW = layout.ImgW(), imgH = layout.ImgH();
-    const int z = layout.Options.OptZentr ? 1 : 0;
+    const TDib& pic = plan.Picture;
+    const int imgW = plan.ImgW(), imgH = plan.ImgH();
+    const int z = plan.Options.OptZentr ? 1 : 0;
     const int srcX = d.perW * column - z * d.offX;
     const int srcTop = d.perH * row - z * d.offY;
     int perW = d.perW, perH = d.perH;
     const Rect covered = GetDrawDIBRect(imgW, imgH, left, top, right - left, bottom - top, srcX, imgH - srcTop - perH,
                                         perW, perH);
-    const int g = layout.Options.OptKlrand ? 1 : 0;
+    const int g = plan.Options.OptKlrand ? 1 : 0;
     if (growW) {
-        perW = withGlue(perW, layout.Gx() * g);
-        right = left + withGlue(right - left, layout.Gx() * g);
+        perW = withGlue(perW, plan.Gx * g);
+        right = left + withGlue(right - left, plan.Gx * g);
     }
     if (growH) {
-        perH = withGlue(perH, layout.Gy() * g);
-        bottom = top + withGlue(bottom - top, layout.Gy() * g);
+        perH = withGlue(perH, plan.Gy * g);
+        bottom = top + withGlue(bottom - top, plan.Gy * g);
     }
     DrawDib(dc, left, top, right - left, bottom - top, pic, srcX, imgH - srcTop - perH, perW, perH, !toPrinter,
             SRCCOPY, true, nullptr);
     return covered;
 }
 
-bool validGrid(const PosterLayout& layout)
-{
-    return layout.PagesX > 0 && layout.PagesY > 0 && layout.SheetsW > 0 && layout.SheetsH > 0 &&
-           layout.Picture.Bits != nullptr;
-}
-
 } // namespace
 
-Rect PrintPage(Device& dc, const PosterLayout& layout, int column, int row, int left, int top, int right, int bottom,
+Rect PrintPage(Device& dc, const PosterPlan& plan, int column, int row, int left, int top, int right, int bottom,
                bool showGlue, bool toPrinter)
 {
-    if (!validGrid(layout))
+    if (!plan.Drawable())
         return {left, top, left, top};
-    const Distribution d = distribute(layout, layout.ImgW(), layout.ImgH());
-    const bool grow = showGlue && layout.Options.OptKlPrint;
-    return drawPart(dc, layout, column, row, left, top, right, bottom, toPrinter, d, grow, grow);
+    const Distribution d = distribute(plan, plan.ImgW(), plan.ImgH());
+    const bool grow = showGlue && plan.Options.OptKlPrint;
+    return drawPart(dc, plan, column, row, left, top, right, bottom, toPrinter, d, grow, grow);
 }
 
-Rect SpezialPrintPage(Device& dc, const PosterLayout& layout, int column, int row, int left, int top, int right,
+Rect SpezialPrintPage(Device& dc, const PosterPlan& plan, int column, int row, int left, int top, int right,
                       int bottom, bool showGlue, bool toPrinter)
 {
-    if (!validGrid(layout))
+    if (!plan.Drawable())
         return {left, top, left, top};
     // The last column and row show the rest of the picture in their glue
     // strips, so the sheets share out a picture that is narrower by that much.
-    const auto effW = Round((100 - layout.Gx() / static_cast<double>(layout.PagesX)) * layout.ImgW() / 100);
-    const auto effH = Round((100 - layout.Gy() / static_cast<double>(layout.PagesY)) * layout.ImgH() / 100);
-    const Distribution d = distribute(layout, static_cast<double>(effW), static_cast<double>(effH));
-    const bool glue = showGlue && layout.Options.OptKlPrint;
-    return drawPart(dc, layout, column, row, left, top, right, bottom, toPrinter, d,
-                    glue || column == layout.PagesX - 1, glue || row == layout.PagesY - 1);
+    const auto effW = Round((100 - plan.Gx / static_cast<double>(plan.PagesX)) * plan.ImgW() / 100);
+    const auto effH = Round((100 - plan.Gy / static_cast<double>(plan.PagesY)) * plan.ImgH() / 100);
+    const Distribution d = distribute(plan, static_cast<double>(effW), static_cast<double>(effH));
+    const bool glue = showGlue && plan.Options.OptKlPrint;
+    return drawPart(dc, plan, column, row, left, top, right, bottom, toPrinter, d,
+                    glue || column == plan.PagesX - 1, glue || row == plan.PagesY - 1);
 }
 
 void XitOut(Device& dc, int left, int top, int right, int bottom)
@@ -112,16 +106,16 @@ std::string GlueHint(int column, int row)
     return "Rand für Klebstoff, NICHT abschneiden (Blatt: " + std::to_string(column) + ";" + std::to_string(row) + ")";
 }
 
-void ComposeSheet(Device& dc, const PosterLayout& layout, int column, int row, int W, int H)
+void ComposeSheet(Device& dc, const PosterPlan& plan, int column, int row, int W, int H)
 {
-    const PosterOptions& o = layout.Options;
+    const PosterOptions& o = plan.Options;
     const int g = o.OptKlrand ? 1 : 0;
-    const int gx = layout.Gx() * g, gy = layout.Gy() * g;
+    const int gx = plan.Gx * g, gy = plan.Gy * g;
     const int sheetW = static_cast<int>(RoundDiv(std::int64_t{100 - gx} * W, 100));
     const int sheetH = static_cast<int>(RoundDiv(std::int64_t{100 - gy} * H, 100));
 
-    const Rect a = o.OptNoKlR && o.OptKlrand ? SpezialPrintPage(dc, layout, column, row, 0, 0, sheetW, sheetH, true, true)
-                                             : PrintPage(dc, layout, column, row, 0, 0, sheetW, sheetH, true, true);
+    const Rect a = o.OptNoKlR && o.OptKlrand ? SpezialPrintPage(dc, plan, column, row, 0, 0, sheetW, sheetH, true, true)
+                                             : PrintPage(dc, plan, column, row, 0, 0, sheetW, sheetH, true, true);
 
     // Lines follow the covered rectangle; a thick line is n one-pixel lines.
     const int n = o.OptDoppelt ? 4 : 2;
@@ -143,11 +137,11 @@ void ComposeSheet(Device& dc, const PosterLayout& layout, int column, int row, i
     if (o.OptKlebe) {
         dc.SelectPen({PenStyle::DashDot, 1, RGB(0, 0, 0)});
         for (int k = 0; k < n; ++k) {
-            if (!(o.OptNoRandLines && row == layout.PagesY - 1)) {
+            if (!(o.OptNoRandLines && row == plan.PagesY - 1)) {
                 dc.MoveTo(a.left, a.bottom - k - 1);
                 dc.LineTo(a.right, a.bottom - k - 1);
             }
-            if (!(o.OptNoRandLines && column == layout.PagesX - 1)) {
+            if (!(o.OptNoRandLines && column == plan.PagesX - 1)) {
                 dc.MoveTo(a.right - k - 1, a.top);
                 dc.LineTo(a.right - k - 1, a.bottom);
             }
@@ -159,7 +153,7 @@ void ComposeSheet(Device& dc, const PosterLayout& layout, int column, int row, i
     const bool hints = o.OptKlrand && o.OptCutHints;
     const std::string text = GlueHint(column, row);
     const Font font{static_cast<int>(Trunc((H - sheetH) * 0.3)), false, {}};
-    if (hints && (row != layout.PagesY - 1 || !o.OptNoKlR)) {
+    if (hints && (row != plan.PagesY - 1 || !o.OptNoKlR)) {
         dc.SelectFont(font);
         dc.SetTextColor(RGB(0, 0, 0));
         const Size extent = dc.GetTextExtent(text);
@@ -167,7 +161,7 @@ void ComposeSheet(Device& dc, const PosterLayout& layout, int column, int row, i
         const int y = std::max(sheetH + (H - sheetH - extent.cy) / 2, sheetH);
         dc.TextOut(x, y, text);
     }
-    if (hints && (column != layout.PagesX - 1 || !o.OptNoKlR)) {
+    if (hints && (column != plan.PagesX - 1 || !o.OptNoKlR)) {
         // Written downwards, one character under the other.
         dc.SelectFont(font);
         dc.SetTextColor(RGB(0, 0, 0));
@@ -184,22 +178,11 @@ void ComposeSheet(Device& dc, const PosterLayout& layout, int column, int row, i
     dc.SetBkMode(BkMode::Opaque);
 }
 
-std::optional<std::pair<int, int>> SheetInPrintOrder(const PosterLayout& layout, int n)
-{
-    const int columns = layout.PagesX, rows = layout.PagesY;
-    if (n < 1 || columns < 1 || rows < 1 || n > columns * rows)
-        return std::nullopt;
-    const int k = n - 1;
-    if (layout.ZeilenWeise())
-        return std::make_pair(k % columns, k / columns); // rows outer, columns inner
-    return std::make_pair(k / rows, k % rows);           // columns outer, rows inner
-}
-
 void PrintPageScreen(Device& dc, PosterLayout& layout, int W, int H, int n)
 {
-    layout.UpdateOptions();
-    if (const auto sheet = SheetInPrintOrder(layout, n))
-        ComposeSheet(dc, layout, sheet->first, sheet->second, W, H);
+    const PosterPlan plan = UpdatedPosterPlan(layout);
+    if (const auto sheet = SheetInPrintOrder(plan, n))
+        ComposeSheet(dc, plan, sheet->column, sheet->row, W, H);
 }
 
 } // namespace tapetra

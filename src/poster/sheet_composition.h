@@ -4,11 +4,10 @@
 // page images.
 #pragma once
 
-#include "poster_layout.h"
+#include "poster_plan.h"
 #include "raster/device.h"
 
-#include <optional>
-#include <utility>
+#include <string>
 
 namespace tapetra {
 
@@ -19,21 +18,17 @@ Rect GetDrawDIBRect(int imgW, int imgH, int left, int top, int width, int height
 
 // The picture part of sheet (column, row) in the area left..right x
 // top..bottom; returns the rectangle the picture really covers there.
-Rect PrintPage(Device& dc, const PosterLayout& layout, int column, int row, int left, int top, int right, int bottom,
+Rect PrintPage(Device& dc, const PosterPlan& plan, int column, int row, int left, int top, int right, int bottom,
                bool showGlue, bool toPrinter);
 // The same for posters with glue margin and no glue strip at the poster's edge.
-Rect SpezialPrintPage(Device& dc, const PosterLayout& layout, int column, int row, int left, int top, int right,
+Rect SpezialPrintPage(Device& dc, const PosterPlan& plan, int column, int row, int left, int top, int right,
                       int bottom, bool showGlue, bool toPrinter);
 
 // A red cross over a switched-off sheet of the preview.
 void XitOut(Device& dc, int left, int top, int right, int bottom);
 
 // A whole sheet on a target of W x H pixels: picture part, lines, hints.
-void ComposeSheet(Device& dc, const PosterLayout& layout, int column, int row, int W, int H);
-
-// Column and row of sheet n (1-based) in the chosen print order; none when n
-// is outside 1 ... PagesX * PagesY.
-std::optional<std::pair<int, int>> SheetInPrintOrder(const PosterLayout& layout, int n);
+void ComposeSheet(Device& dc, const PosterPlan& plan, int column, int row, int W, int H);
 
 // Refreshes the options and composes the n-th sheet of the print order.
 void PrintPageScreen(Device& dc, PosterLayout& layout, int W, int H, int n);

@@ -11,31 +11,33 @@
 
 namespace tapetra {
 
-Size PageImageSize(const PosterLayout& layout, double quality)
+Size PageImageSize(const PosterPlan& plan, double quality)
 {
-    const PrinterQuantities q = layout.Quantities();
+    const PrinterQuantities& q = plan.Page;
     const double dpi = static_cast<double>(Trunc(quality));
     if (q.dpiX <= 0 || q.dpiY <= 0)
         return {};
     return {static_cast<int>(Trunc(dpi * q.PageWidth / q.dpiX)), static_cast<int>(Trunc(dpi * q.PageHeight / q.dpiY))};
 }
 
-TDib RenderPageImage(PosterLayout& layout, double quality, int n)
+TDib RenderPageImage(const PosterPlan& plan, double quality, int n)
 {
-    const Size size = PageImageSize(layout, quality);
+    const Size size = PageImageSize(plan, quality);
     TDib page;
     newdib(page, size.cx, size.cy, 24, nullptr, 0);
     if (!page.Bits)
         return page;
     std::memset(page.Bits, 255, DibImageSize(page));
     BitmapDevice dc(page, BitmapDevice::MemoryCaps(static_cast<int>(Trunc(quality))));
-    PrintPageScreen(dc, layout, size.cx, size.cy, n);
+    if (const auto sheet = SheetInPrintOrder(plan, n))
+        ComposeSheet(dc, plan, sheet->column, sheet->row, size.cx, size.cy);
     return page;
 }
 
 bool SaveSheetImage(PosterLayout& layout, const std::string& path)
 {
-    TDib page = RenderPageImage(layout, layout.QualiED.Value(), static_cast<int>(Trunc(layout.thepageed.Value())));
+    TDib page = RenderPageImage(UpdatedPosterPlan(layout), layout.QualiED.Value(),
+                                static_cast<int>(Trunc(layout.thepageed.Value())));
     if (!page.Bits) {
         ShowMessage("Konnte Bitmap nicht erstellen. Sie müssen eine niedrigere Qualität auswählen!", {}, MsgIcon::Error);
         return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "poster_layout.h"
+#include "poster_plan.h"
 #include "raster/device.h"
 #include "raster/tdib.h"
 
@@ -12,11 +13,11 @@ namespace tapetra {
 
 // Size of the page image of a sheet at `quality` DPI:
 // Trunc(Trunc(quality) * PageWidth / dpiX) x Trunc(Trunc(quality) * PageHeight / dpiY).
-Size PageImageSize(const PosterLayout& layout, double quality);
+Size PageImageSize(const PosterPlan& plan, double quality);
 
 // Sheet n (print order) composed into a new white 24-bit page image at
 // `quality` DPI; Bits is nullptr when the image cannot be made.
-TDib RenderPageImage(PosterLayout& layout, double quality, int n);
+TDib RenderPageImage(const PosterPlan& plan, double quality, int n);
 
 // PicSaveBtnClick after the file dialog: renders sheet thepageed at QualiED
 // and writes it as a BMP file under exactly `path`, with the messages of the

@@ -50,7 +50,7 @@ void VorschauBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     PainterDevice dc(painter, PainterDevice::CapsOf(*this, Technology::Display));
-    PaintPreview(dc, layout_);
+    PaintPreview(dc, MakePosterPlan(layout_), PreviewBoxOf(layout_));
 }
 
 void VorschauBox::mousePressEvent(QMouseEvent* event)
@@ -187,7 +187,7 @@ void PagePaintBox::Refresh()
 {
     if (painting_)
         return;
-    const Size s = PageImageSize(layout_, layout_.QualiED.Value());
+    const Size s = PageImageSize(MakePosterPlan(layout_), layout_.QualiED.Value());
     const QSize size(std::max(1, s.cx), std::max(1, s.cy));
     if (this->size() != size)
         setFixedSize(size);

@@ -138,9 +138,9 @@ TEST(Wizard, ClickedOffSheetIsLeftOutOfThePrintJob)
     l.BreitEd.SetValue(2); // 2 x 2 sheets of the square start picture
     ASSERT_EQ(l.PagesX * l.PagesY, 4);
     auto* preview = w.find<VorschauBox>("VorschauBox");
-    const auto cells = ComputePreviewCells(l);
+    const auto cells = ComputePreviewCells(MakePosterPlan(l), PreviewBoxOf(l));
     ASSERT_TRUE(cells);
-    const Rect cell = PreviewCellFrame(l, *cells, 1, 0);
+    const Rect cell = PreviewCellFrame(MakePosterPlan(l), *cells, 1, 0);
     QTest::mouseClick(preview, Qt::LeftButton, {}, QPoint(cell.left + 5, cell.top + 5));
     EXPECT_TRUE(l.IsSkipped(1, 0));
     w.find<QRadioButton>("RadioButton4")->click();

@@ -37,7 +37,7 @@ inline TDib ComposedSheet(const PosterLayout& l, int column, int row)
     DeviceCaps caps = BitmapDevice::MemoryCaps(q.dpiX);
     caps.technology = Technology::RasterPrinter;
     BitmapDevice dc(page, caps);
-    ComposeSheet(dc, l, column, row, q.PageWidth, q.PageHeight);
+    ComposeSheet(dc, MakePosterPlan(l), column, row, q.PageWidth, q.PageHeight);
     return page;
 }
 

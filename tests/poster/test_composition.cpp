@@ -83,8 +83,8 @@ TEST(SheetComposition, OneAndAHalfSheetsWithoutAndWithCentring)
         l.HochEd.SetValue(1);
         ASSERT_EQ(l.PagesX, 2);
         Sheet left(400, 200), right(400, 200);
-        ComposeSheet(left.dc, l, 0, 0, 400, 200);
-        ComposeSheet(right.dc, l, 1, 0, 400, 200);
+        ComposeSheet(left.dc, MakePosterPlan(l), 0, 0, 400, 200);
+        ComposeSheet(right.dc, MakePosterPlan(l), 1, 0, 400, 200);
         if (!centre) {
             // Left sheet: columns 0..199 over the whole width; right sheet: 200..299 in its left half.
             EXPECT_EQ(ColumnAt(left.dc, 0, 10), 0);
@@ -121,7 +121,7 @@ TEST(SheetComposition, PrintedGlueStripContinuesThePictureWhileLinesStayAtTheAre
     for (const bool printGlue : {false, true}) {
         l.KlPrintCheck.SetChecked(printGlue);
         Sheet s(400, 400);
-        ComposeSheet(s.dc, l, 0, 0, 400, 400);
+        ComposeSheet(s.dc, MakePosterPlan(l), 0, 0, 400, 400);
         // Inside the glue strip, away from the lines.
         const COLORREF strip = s.dc.GetPixel(380, 100);
         if (printGlue)
@@ -186,7 +186,7 @@ TEST(SheetComposition, LineCountsAndEdges)
         l.DoppeltCheck.SetChecked(c.doubled);
         l.NoRandLinesCheck.SetChecked(c.noEdgeLines);
         Sheet s(300, 300);
-        ComposeSheet(s.dc, l, c.column, c.row, 300, 300);
+        ComposeSheet(s.dc, MakePosterPlan(l), c.column, c.row, 300, 300);
         EXPECT_EQ(topLines(s.dc), c.top) << c.column << "," << c.row << " doubled " << c.doubled;
         EXPECT_EQ(leftLines(s.dc), c.left) << c.column << "," << c.row;
         EXPECT_EQ(bottomLines(s.dc), c.bottom) << c.column << "," << c.row;
@@ -211,7 +211,7 @@ TEST(SheetComposition, HintsOnTheGlueStripsOnlyWhereTheyBelong)
     auto rightHint = [&](const BitmapDevice& dc) { return CountDark(dc, sheetW, 0, 400, sheetH) > 100; };
     {
         Sheet s(400, 500);
-        ComposeSheet(s.dc, l, 0, 0, 400, 500);
+        ComposeSheet(s.dc, MakePosterPlan(l), 0, 0, 400, 500);
         EXPECT_TRUE(bottomHint(s.dc));
         EXPECT_TRUE(rightHint(s.dc));
     }
@@ -220,7 +220,7 @@ TEST(SheetComposition, HintsOnTheGlueStripsOnlyWhereTheyBelong)
         // the picture fills the strips, no hints. The 10 remaining columns take
         // 106 source columns' room, of which 105 exist: 396 of 400 pixels.
         Sheet s(400, 500);
-        ComposeSheet(s.dc, l, 1, 1, 400, 500);
+        ComposeSheet(s.dc, MakePosterPlan(l), 1, 1, 400, 500);
         EXPECT_FALSE(bottomHint(s.dc));
         EXPECT_FALSE(rightHint(s.dc));
         EXPECT_EQ(s.dc.GetPixel(395, 10), RGB(200, 200, 200));
@@ -230,7 +230,7 @@ TEST(SheetComposition, HintsOnTheGlueStripsOnlyWhereTheyBelong)
     {
         // Top-right sheet: its right edge is the poster edge, its bottom strip is glued over.
         Sheet s(400, 500);
-        ComposeSheet(s.dc, l, 1, 0, 400, 500);
+        ComposeSheet(s.dc, MakePosterPlan(l), 1, 0, 400, 500);
         EXPECT_TRUE(bottomHint(s.dc));
         EXPECT_FALSE(rightHint(s.dc));
     }
@@ -238,7 +238,7 @@ TEST(SheetComposition, HintsOnTheGlueStripsOnlyWhereTheyBelong)
         // With glue strips at the edge too, every sheet carries both hints.
         l.NoKlRCheck.SetChecked(false);
         Sheet s(400, 500);
-        ComposeSheet(s.dc, l, 1, 1, 400, 500);
+        ComposeSheet(s.dc, MakePosterPlan(l), 1, 1, 400, 500);
         EXPECT_TRUE(bottomHint(s.dc));
         EXPECT_TRUE(rightHint(s.dc));
         EXPECT_EQ(s.dc.GetPixel(399, 10), kWhite);
@@ -258,9 +258,9 @@ TEST(SheetComposition, ZeroGlueMarginShowsNoHints)
     l.BreitEd.SetValue(2);
     l.HochEd.SetValue(2);
     Sheet withHints(400, 500), without(400, 500);
-    ComposeSheet(withHints.dc, l, 0, 0, 400, 500);
+    ComposeSheet(withHints.dc, MakePosterPlan(l), 0, 0, 400, 500);
     l.CutHintsCheck.SetChecked(false);
-    ComposeSheet(without.dc, l, 0, 0, 400, 500);
+    ComposeSheet(without.dc, MakePosterPlan(l), 0, 0, 400, 500);
     for (int y = 0; y < 500; ++y)
         for (int x = 0; x < 400; ++x)
             ASSERT_EQ(withHints.dc.GetPixel(x, y), without.dc.GetPixel(x, y)) << x << "," << y;
@@ -273,16 +273,46 @@ TEST(SheetComposition, PrintOrderNumbersSheets)
     l.NotVerzCheck.SetChecked(false);
     l.BreitEd.SetValue(3);
     l.HochEd.SetValue(2);
-    using P = std::pair<int, int>;
-    EXPECT_EQ(SheetInPrintOrder(l, 1), P(0, 0));
-    EXPECT_EQ(SheetInPrintOrder(l, 2), P(1, 0));
-    EXPECT_EQ(SheetInPrintOrder(l, 4), P(0, 1));
+    using P = SheetPosition;
+    const PosterPlan rowWise = MakePosterPlan(l);
+    EXPECT_EQ(SheetsInPrintOrder(rowWise), (std::vector<P>{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}));
     l.PrintOrder.SetChecked(1, true);
-    EXPECT_EQ(SheetInPrintOrder(l, 2), P(0, 1));
-    EXPECT_EQ(SheetInPrintOrder(l, 3), P(1, 0));
-    EXPECT_EQ(SheetInPrintOrder(l, 6), P(2, 1));
-    EXPECT_FALSE(SheetInPrintOrder(l, 0));
-    EXPECT_FALSE(SheetInPrintOrder(l, 7));
+    const PosterPlan columnWise = MakePosterPlan(l);
+    EXPECT_EQ(SheetsInPrintOrder(columnWise), (std::vector<P>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}));
+    EXPECT_EQ(SheetInPrintOrder(columnWise, 3), P(1, 0));
+    EXPECT_EQ(SheetInPrintOrder(rowWise, 4), P(0, 1));
+    EXPECT_EQ(SheetInPrintOrder(columnWise, 6), P(2, 1));
+    EXPECT_FALSE(SheetInPrintOrder(columnWise, 0));
+    EXPECT_FALSE(SheetInPrintOrder(columnWise, 7));
+}
+
+// The plan is a copy: later changes of the window's controls do not reach a
+// plan already made (a print job in progress keeps its poster).
+TEST(PosterPlan, IsAValueTakenFromTheLayout)
+{
+    PosterFixture f(Page(400, 400));
+    PosterLayout& l = f.layout;
+    l.TakeOverPicture(WhitePage(40, 30));
+    l.NotVerzCheck.SetChecked(false);
+    l.BreitEd.SetValue(2.5);
+    l.HochEd.SetValue(1.5);
+    l.KrandxlEd.SetValue(7);
+    l.ToggleSkipped(1, 1);
+    l.PrintWhich.SetChecked(1, true);
+    const PosterPlan plan = MakePosterPlan(l);
+    EXPECT_EQ(plan.PagesX, 3);
+    EXPECT_EQ(plan.PagesY, 2);
+    EXPECT_EQ(plan.SheetsW, 2.5);
+    EXPECT_EQ(plan.SheetsH, 1.5);
+    EXPECT_EQ(plan.Gx, 7);
+    EXPECT_TRUE(plan.IsSkipped(1, 1));
+    EXPECT_FALSE(plan.IsSkipped(0, 1));
+    EXPECT_TRUE(plan.LeaveOutSkipped);
+    EXPECT_EQ(plan.Picture.Bits, l.Picture.Bits);
+    l.ToggleSkipped(1, 1);
+    l.BreitEd.SetValue(4);
+    EXPECT_TRUE(plan.IsSkipped(1, 1));
+    EXPECT_EQ(plan.PagesX, 3);
 }
 
 TEST(PosterPreview, SkippedSheetsGetARedCross)
@@ -297,9 +327,9 @@ TEST(PosterPreview, SkippedSheetsGetARedCross)
     l.ToggleSkipped(0, 1);
     TDib box = MakePicture(l.PreviewWidth, l.PreviewHeight, 24, [](int, int) { return RGB(128, 128, 128); });
     BitmapDevice dc(box);
-    PaintPreview(dc, l);
-    const auto c = *ComputePreviewCells(l);
-    const Rect kept = PreviewCellFrame(l, c, 0, 0), skipped = PreviewCellFrame(l, c, 0, 1);
+    PaintPreview(dc, MakePosterPlan(l), PreviewBoxOf(l));
+    const auto c = *ComputePreviewCells(MakePosterPlan(l), PreviewBoxOf(l));
+    const Rect kept = PreviewCellFrame(MakePosterPlan(l), c, 0, 0), skipped = PreviewCellFrame(MakePosterPlan(l), c, 0, 1);
     EXPECT_EQ(dc.GetPixel(kept.left + 5, kept.top + 20), RGB(0, 0, 255));
     // The switched-off cell: white frame, both diagonals red, no picture.
     EXPECT_EQ(dc.GetPixel(skipped.left, skipped.top), RGB(255, 0, 0));

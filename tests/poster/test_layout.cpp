@@ -219,7 +219,7 @@ TEST(PosterPreview, CellsFitTheWidthOrElseTheHeight)
     l.TakeOverPicture(WhitePage(400, 300));
     l.FormSizeChanged(418, 1000);
     l.BreitEd.SetValue(2); // 2 x 1 sheets
-    auto c = ComputePreviewCells(l);
+    auto c = ComputePreviewCells(MakePosterPlan(l), PreviewBoxOf(l));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->cellW, 198);                           // 400 div 2 - 2
     EXPECT_EQ(c->cellH, ((4000 / 2 - 20) * 6000 / 4000) / 10); // 297
@@ -228,7 +228,7 @@ TEST(PosterPreview, CellsFitTheWidthOrElseTheHeight)
     EXPECT_EQ(c->stepW, c->pictW);
     // A short box: fit by height.
     l.FormSizeChanged(418, 200);
-    c = ComputePreviewCells(l);
+    c = ComputePreviewCells(MakePosterPlan(l), PreviewBoxOf(l));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->cellH, (200 - 18) / l.PagesY - 2);
     EXPECT_EQ(c->cellW, (((200 - 18) * 10 / l.PagesY - 20) * 4000 / 6000) / 10);
@@ -243,8 +243,8 @@ TEST(PosterPreview, ClicksToggleTheHitSheetEdgesIncluded)
     l.NotVerzCheck.SetChecked(false);
     l.BreitEd.SetValue(2);
     l.HochEd.SetValue(2);
-    const auto c = *ComputePreviewCells(l);
-    const Rect second = PreviewCellFrame(l, c, 1, 0);
+    const auto c = *ComputePreviewCells(MakePosterPlan(l), PreviewBoxOf(l));
+    const Rect second = PreviewCellFrame(MakePosterPlan(l), c, 1, 0);
     EXPECT_EQ(second.left, 10 + c.stepW + 2);
     // The last column is as wide as a whole sheet (its glue strip shows picture).
     EXPECT_EQ(second.right - second.left, c.cellW);
@@ -254,7 +254,7 @@ TEST(PosterPreview, ClicksToggleTheHitSheetEdgesIncluded)
     EXPECT_FALSE(l.IsSkipped(1, 0));
     // Between the first and second column: no cell.
     EXPECT_FALSE(VorschauBoxMouseDown(l, 10 + c.stepW + 1, 20, true));
-    EXPECT_FALSE(PreviewHit(l, 5, 5));
+    EXPECT_FALSE(PreviewHit(MakePosterPlan(l), PreviewBoxOf(l), 5, 5));
 }
 
 TEST(PosterPreview, ZoomClicksMultiplyAndDivideWithinRange)

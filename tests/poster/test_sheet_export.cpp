@@ -28,8 +28,8 @@ TEST(SheetExport, PageNumberIsLoweredToTheNumberOfSheets)
 TEST(SheetExport, ImageSizeFollowsTheQualityAndThePrintOrder)
 {
     PosterFixture f(Page(4800, 6800, 600));
-    EXPECT_EQ(PageImageSize(f.layout, 96.9).cx, 768); // Trunc(96) * 4800 / 600
-    EXPECT_EQ(PageImageSize(f.layout, 96.9).cy, 1088);
+    EXPECT_EQ(PageImageSize(MakePosterPlan(f.layout), 96.9).cx, 768); // Trunc(96) * 4800 / 600
+    EXPECT_EQ(PageImageSize(MakePosterPlan(f.layout), 96.9).cy, 1088);
     f.layout.TakeOverPicture(MakePicture(60, 40, 24, [](int x, int) { return RGB(4 * x, 0, 0); }));
     f.layout.NotVerzCheck.SetChecked(false);
     f.layout.BreitEd.SetValue(3);
@@ -37,9 +37,9 @@ TEST(SheetExport, ImageSizeFollowsTheQualityAndThePrintOrder)
     // Sheet 2 is column 1 row-wise and column 0 (second row) column-wise. The
     // sheets share out 59 of the 60 columns (the last column's glue strip shows
     // the rest), 19 each: column 1 starts at picture column 19.
-    const TDib rowWise = RenderPageImage(f.layout, 30, 2);
+    const TDib rowWise = RenderPageImage(UpdatedPosterPlan(f.layout), 30, 2);
     f.layout.PrintOrder.SetChecked(1, true);
-    const TDib columnWise = RenderPageImage(f.layout, 30, 2);
+    const TDib columnWise = RenderPageImage(UpdatedPosterPlan(f.layout), 30, 2);
     ASSERT_NE(rowWise.Bits, nullptr);
     EXPECT_EQ(GetRValue(getpixel(rowWise, 2, 2)), 4 * 19);
     EXPECT_EQ(GetRValue(getpixel(columnWise, 2, 2)), 0);
