@@ -8,6 +8,7 @@
 #include "poster/pdf_printer.h"
 #include "poster/print_job.h"
 #include "raster/codecs/jpeg.h"
+#include "raster/whole_file.h"
 
 #ifdef TAPETRA_HAVE_QT
 #include "platform/qt_printer.h"
@@ -20,33 +21,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 namespace tapetra::cli {
 
 namespace {
-
-// The whole file, or nothing when it cannot be read (the picture loader then
-// tells why).
-std::vector<std::uint8_t> readFile(const std::string& path)
-{
-    std::vector<std::uint8_t> bytes;
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size == 0 || size > (std::uintmax_t{1} << 32))
-        return bytes;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return bytes;
-    bytes.resize(static_cast<std::size_t>(size));
-    const bool whole = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fgetc(f) == EOF;
-    std::fclose(f);
-    if (!whole)
-        bytes.clear();
-    return bytes;
-}
 
 #ifdef TAPETRA_HAVE_QT
 
@@ -115,7 +95,8 @@ int RunPoster(int argc, char** argv)
         target = pdf.get();
         // Read once: decoded for the poster, and a JPEG file goes into the
         // PDF as it is.
-        args.pictureBytes = readFile(args.picturePath);
+        // An unreadable file stays empty here; the picture loader then tells why.
+        (void)ReadWholeFile(args.picturePath, args.pictureBytes, std::size_t{1} << 32);
     } else {
         output = args.extra["--printer"];
 #ifdef TAPETRA_HAVE_QT

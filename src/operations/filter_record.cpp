@@ -3,12 +3,11 @@
 #include "cp1252.h"
 
 #include "raster/program_files.h"
+#include "raster/whole_file.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include <unistd.h>
@@ -133,18 +132,10 @@ std::vector<std::uint8_t> SerializeUserFilters(const std::vector<TFilterRecord>&
 
 std::vector<TFilterRecord> ReadUserFilters(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
     // No list of filters comes near this size; anything larger is not ours.
-    constexpr std::streamoff kLimit = std::streamoff{64} << 20;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kLimit)
-        return {};
-    in.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    constexpr std::size_t kLimit = std::size_t{64} << 20;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, kLimit).empty())
         return {};
     return ParseUserFilters(bytes);
 }

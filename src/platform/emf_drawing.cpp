@@ -1,6 +1,8 @@
 #include "emf_drawing.h"
 
+#include "raster/codecs/errors.h"
 #include "raster/rastra.h"
+#include "raster/whole_file.h"
 
 #include <emf2svg.h>
 
@@ -19,7 +21,6 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 
 namespace tapetra {
 
@@ -129,24 +130,13 @@ std::size_t CheckEmf(std::span<const std::uint8_t> data, EmfBounds* bounds, std:
 
 std::optional<EmfDrawing> EmfDrawing::Open(const std::string& path, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<std::uint8_t> data;
+    const std::string why = ReadWholeFile(path, data, kMaxEmfBytes);
+    if (!why.empty()) {
         if (error)
-            *error = "Datei nicht gefunden";
-        return std::nullopt;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxEmfBytes) {
-        if (error)
-            *error = "Die Vektorgrafik ist zu groß.";
-        return std::nullopt;
-    }
-    in.seekg(0);
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(data.data()), size)) {
-        if (error)
-            *error = "Die Datei kann nicht gelesen werden.";
+            *error = why == codecs::kErrTooLargeFile ? "Die Vektorgrafik ist zu groß."
+                     : why == codecs::kErrNotFound   ? "Datei nicht gefunden"
+                                                     : "Die Datei kann nicht gelesen werden.";
         return std::nullopt;
     }
     return FromBytes(std::move(data), error);

@@ -97,13 +97,9 @@ DeviceCaps PainterDevice::CapsOf(const QPaintDevice& device, Technology technolo
 int PainterDevice::StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void* bits,
                                  const BITMAPINFO* info, unsigned /*usage*/, std::uint32_t rop)
 {
-    if (rop != SRCCOPY)
-        return GDI_ERROR;
     const DibRows rows(bits, info);
-    if (!rows.valid())
-        return GDI_ERROR;
-    if (w <= 0 || h <= 0)
-        return 0;
+    if (const auto refused = RefuseStretchDIBits(w, h, sw, sh, rows, rop))
+        return *refused;
     const QImage image = cropToImage(rows, rows.height(), sx, sy, sw, sh);
     if (image.isNull())
         return 0;

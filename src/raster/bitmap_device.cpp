@@ -335,11 +335,9 @@ bool BitmapDevice::stretchRows(int x, int y, int w, int h, int sx, int sy, int s
 int BitmapDevice::StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void* bits,
                                 const BITMAPINFO* info, unsigned /*usage*/, std::uint32_t rop)
 {
-    if (rop != SRCCOPY)
-        return GDI_ERROR;
     const DibRows rows(bits, info);
-    if (!rows.valid())
-        return GDI_ERROR;
+    if (const auto refused = RefuseStretchDIBits(w, h, sw, sh, rows, rop))
+        return *refused;
     if (!stretchRows(x, y, w, h, sx, sy, sw, sh, rows, rows.height()))
         return 0;
     return sh;

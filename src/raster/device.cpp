@@ -1,5 +1,7 @@
 #include "device.h"
 
+#include "dib_rows.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -59,6 +61,15 @@ Font Device::ResolvedFont() const
     if (f.height == 0)
         f.height = std::max(1, static_cast<int>(std::lround(16.0 * Caps().dpiY / 96.0)));
     return f;
+}
+
+std::optional<int> Device::RefuseStretchDIBits(int w, int h, int sw, int sh, const DibRows& rows, std::uint32_t rop)
+{
+    if (rop != SRCCOPY || !rows.valid())
+        return GDI_ERROR;
+    if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
+        return 0;
+    return std::nullopt;
 }
 
 } // namespace tapetra

@@ -18,6 +18,8 @@
 
 namespace tapetra {
 
+class DibRows;
+
 enum class Technology { Display, RasterPrinter, Memory };
 
 // Raster capability bits.
@@ -179,6 +181,12 @@ public:
     int StyleUnit() const;
 
 protected:
+    // The checks that come first in every StretchDIBits: GDI_ERROR for a
+    // raster operation other than SRCCOPY or for bits that cannot be read,
+    // 0 for an empty destination or source; none when the call goes ahead.
+    static std::optional<int> RefuseStretchDIBits(int w, int h, int sw, int sh, const DibRows& rows,
+                                                  std::uint32_t rop);
+
     virtual void DrawLine(Point from, Point to) = 0;
     // The closed path through the points with the current pen; the current
     // position stays where it was.

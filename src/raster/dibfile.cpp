@@ -5,6 +5,7 @@
 #include "codecs/library_codecs.h"
 #include "pixel_memory.h"
 #include "safe_file.h"
+#include "whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -196,41 +197,6 @@ std::string Decode(codecs::Bytes data, int fileType, const std::string& name, TD
     return codecs::kErrUnknownFormat;
 }
 
-// Reads a whole file with plain reads into memory of its own (a mapping could
-// fault if another program shortened the file meanwhile).
-std::string ReadWholeFile(const std::string& fileName, PixelBlock& block, std::size_t& size)
-{
-    size = 0;
-    const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? codecs::kErrNotFound : codecs::kErrCannotRead;
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return codecs::kErrCannotRead;
-    if (st.st_size == 0)
-        return {};
-    const auto total = static_cast<std::size_t>(st.st_size);
-    block = PixelBlock(total);
-    if (!block.data())
-        return codecs::kErrNoMemory;
-    while (size < total) {
-        const ssize_t n = read(fd, block.data() + size, total - size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return codecs::kErrCannotRead;
-        }
-        if (n == 0)
-            break; // the file became shorter while we read it
-        size += static_cast<std::size_t>(n);
-    }
-    return {};
-}
-
 void Finish(TDib& out, const std::string& error, MonotoneProgress& progress)
 {
     if (!error.empty()) {
@@ -260,7 +226,14 @@ void OpenDib(TDib& out, const std::string& fileName, int fileType, const Progres
     monotone(0);
     PixelBlock block;
     std::size_t size = 0;
-    std::string error = ReadWholeFile(fileName, block, size);
+    // Picture memory (huge pages, not cleared first) for the file's bytes.
+    std::string error = ReadWholeFile(
+        fileName,
+        [&](std::size_t n) {
+            block = PixelBlock(n);
+            return block.data();
+        },
+        size);
     if (error.empty())
         error = Decode(codecs::Bytes(block.data(), size), fileType, fileName, out, monotone.Fn());
     Finish(out, error, monotone);

@@ -469,13 +469,9 @@ int PdfDevice::drawBits(int x, int y, int w, int h, int sx, int sy, int sw, int 
 int PdfDevice::StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void* bits,
                              const BITMAPINFO* info, unsigned /*usage*/, std::uint32_t rop)
 {
-    if (rop != SRCCOPY)
-        return GDI_ERROR;
     const DibRows rows(bits, info);
-    if (!rows.valid())
-        return GDI_ERROR;
-    if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
-        return 0;
+    if (const auto refused = RefuseStretchDIBits(w, h, sw, sh, rows, rop))
+        return *refused;
     drawBits(x, y, w, h, sx, sy, sw, sh, rows, rows.height(), bits, info);
     return document_.ok() ? sh : GDI_ERROR;
 }

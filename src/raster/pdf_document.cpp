@@ -5,6 +5,7 @@
 #include "codecs/lib_support.h"
 #include "dib_rows.h"
 #include "font_engine.h"
+#include "standard_palettes.h"
 
 #include <zlib.h>
 
@@ -226,16 +227,6 @@ private:
 // document takes), page content is small and goes for size.
 constexpr int kPictureLevel = 1;
 constexpr int kContentLevel = 6;
-
-bool isGreyRamp(const RGBQUAD* colors, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        const int v = i * 255 / (count - 1);
-        if (colors[i].rgbRed != v || colors[i].rgbGreen != v || colors[i].rgbBlue != v)
-            return false;
-    }
-    return true;
-}
 
 // Pixels x .. x + w - 1 of a 1-, 4- or 8-bit row, packed at the same depth
 // from the first bit of `out`, most significant bits first.
@@ -490,7 +481,7 @@ int PdfDocument::WriteImage(const DibRows& rows, int numScans, int x, int top, i
         const int count = 1 << bits;
         const RGBQUAD* colors = rows.colors();
         dict += std::to_string(bits);
-        if (isGreyRamp(colors, count)) {
+        if (IsGreyRamp(colors, count)) {
             dict += " /ColorSpace /DeviceGray";
         } else {
             static const char* hex = "0123456789ABCDEF";

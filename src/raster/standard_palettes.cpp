@@ -121,4 +121,27 @@ void OrderedDitherRow(const std::uint8_t* bgr, std::uint8_t* out, int width, int
     }
 }
 
+void GreyRamp(std::span<Rgb> colors)
+{
+    const auto n = static_cast<int>(colors.size());
+    for (int i = 0; i < n; ++i) {
+        const auto v = static_cast<std::uint8_t>(n > 1 ? (i * 255 + (n - 1) / 2) / (n - 1) : 0);
+        colors[static_cast<std::size_t>(i)] = Rgb{v, v, v};
+    }
+}
+
+bool IsGreyRamp(const RGBQUAD* colors, int n)
+{
+    if (n < 2 || n > 256)
+        return false;
+    std::array<Rgb, 256> ramp{};
+    GreyRamp(std::span<Rgb>(ramp.data(), static_cast<std::size_t>(n)));
+    for (int i = 0; i < n; ++i) {
+        const Rgb& g = ramp[static_cast<std::size_t>(i)];
+        if (colors[i].rgbRed != g.r || colors[i].rgbGreen != g.g || colors[i].rgbBlue != g.b)
+            return false;
+    }
+    return true;
+}
+
 } // namespace tapetra

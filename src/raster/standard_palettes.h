@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace tapetra {
 
@@ -27,6 +28,12 @@ void FillColorTable(RGBQUAD* table, const std::array<Rgb, N>& colors)
     for (std::size_t i = 0; i < N; ++i)
         table[i] = RGBQUAD{colors[i].b, colors[i].g, colors[i].r, 0};
 }
+
+// Fills the colours with evenly spaced greys from black to white: colour i of
+// n is Round(i * 255 / (n - 1)), halves rounded up; one colour is black.
+void GreyRamp(std::span<Rgb> colors);
+// True when the n entries of a colour table are exactly that grey ramp.
+bool IsGreyRamp(const RGBQUAD* colors, int n);
 
 // Ordered dithering of one 24-bit row (blue, green, red bytes) into halftone
 // palette indices. `bottomRow` is the row's number counted from the bottom of

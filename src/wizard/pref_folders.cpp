@@ -1,16 +1,15 @@
 #include "pref_folders.h"
 
 #include "raster/program_files.h"
+#include "raster/whole_file.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace tapetra {
 
 namespace {
 // A favourites file is a few lines; anything beyond this is not one.
-constexpr std::streamoff kMaxFileBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
 } // namespace
 
 void PrefFolders::Add(const std::string& folder)
@@ -53,18 +52,10 @@ std::vector<std::string> PrefFolders::ParseFileText(const std::string& text)
 void PrefFolders::Load(const std::string& path)
 {
     entries_.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, kMaxFileBytes).empty())
         return;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileBytes)
-        return;
-    in.seekg(0);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in.read(text.data(), size))
-        return;
-    entries_ = ParseFileText(text);
+    entries_ = ParseFileText(std::string(bytes.begin(), bytes.end()));
 }
 
 bool PrefFolders::Save(const std::string& path) const

@@ -176,3 +176,35 @@ TEST(StandardPalettes, HalftoneCubeTableMatchesThePalette)
         EXPECT_EQ(c.b, 51 * b) << i;
     }
 }
+
+TEST(StandardPalettes, GreyRampRoundsAndIsRecognisedExactly)
+{
+    struct Case {
+        int n;
+        std::vector<int> levels;
+    };
+    const Case cases[] = {
+        {2, {0, 255}},
+        {3, {0, 128, 255}},                    // 127.5 rounds up
+        {8, {0, 36, 73, 109, 146, 182, 219, 255}}, // 36.43, 72.86, 109.29, ...
+        {16, {0, 17, 34, 51, 68, 85, 102, 119, 136, 153, 170, 187, 204, 221, 238, 255}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Rgb> ramp(static_cast<std::size_t>(c.n));
+        GreyRamp(ramp);
+        std::vector<RGBQUAD> table;
+        for (std::size_t i = 0; i < ramp.size(); ++i) {
+            EXPECT_EQ(ramp[i].r, c.levels[i]) << c.n << " levels, entry " << i;
+            EXPECT_TRUE(ramp[i].r == ramp[i].g && ramp[i].g == ramp[i].b);
+            table.push_back(RGBQUAD{ramp[i].b, ramp[i].g, ramp[i].r, 0});
+        }
+        EXPECT_TRUE(IsGreyRamp(table.data(), c.n)) << c.n;
+        table[1].rgbGreen ^= 1;
+        EXPECT_FALSE(IsGreyRamp(table.data(), c.n)) << c.n << " with one entry off by one";
+    }
+    std::vector<Rgb> one(1, Rgb{9, 9, 9});
+    GreyRamp(one);
+    EXPECT_EQ(one[0].r, 0);
+    const RGBQUAD black{0, 0, 0, 0};
+    EXPECT_FALSE(IsGreyRamp(&black, 1)) << "a single colour is no ramp";
+}

@@ -41,16 +41,6 @@ std::string Fail(TDib& out, const char* text)
     return text;
 }
 
-std::vector<Rgb> GreyRamp(int count)
-{
-    std::vector<Rgb> ramp(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const auto v = static_cast<std::uint8_t>(count > 1 ? i * 255 / (count - 1) : 0);
-        ramp[static_cast<std::size_t>(i)] = Rgb{v, v, v};
-    }
-    return ramp;
-}
-
 const std::uint16_t* TwoBitToFourBit()
 {
     static const auto table = [] {

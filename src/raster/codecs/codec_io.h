@@ -37,9 +37,6 @@ bool NewPicture(TDib& out, int width, int height, int bits, const Rgb* colors, i
 // Ends a failed decode: the record holds no picture; returns the text.
 std::string Fail(TDib& out, const char* text);
 
-// A palette of `count` evenly spaced greys from black to white.
-std::vector<Rgb> GreyRamp(int count);
-
 // 2-bit pixels (four to a byte) to 4-bit pixels: entry b holds the two
 // output bytes for input byte b, the first in the low 8 bits.
 const std::uint16_t* TwoBitToFourBit();

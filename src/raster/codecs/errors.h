@@ -14,6 +14,7 @@ inline constexpr const char* kErrNoMemory = "Nicht genug Speicher für dieses Bi
 inline constexpr const char* kErrCannotWrite = "Datei kann nicht geschrieben werden";
 inline constexpr const char* kErrNoPicture = "Kein Bild vorhanden";
 inline constexpr const char* kErrDiskFull = "Nicht genug Platz auf dem Datenträger";
+inline constexpr const char* kErrTooLargeFile = "Die Datei ist zu groß";
 inline constexpr const char* kErrIsFolder = "Der Name bezeichnet einen Ordner";
 
 } // namespace tapetra::codecs

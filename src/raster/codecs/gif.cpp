@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "lib_support.h"
 #include "raster/depth_convert.h"
+#include "raster/standard_palettes.h"
 
 #include <gif_lib.h>
 
@@ -124,7 +125,7 @@ std::string DecodeGif(Bytes data, TDib& out, const ProgressFn& progress)
     } else {
         // No colour map at all: greys stand in.
         count = 256;
-        lib::GreyRamp(colors, count);
+        GreyRamp(std::span<Rgb>(colors, static_cast<std::size_t>(count)));
     }
     if (transparent >= 0 && transparent < count)
         colors[transparent] = Rgb{255, 255, 255};

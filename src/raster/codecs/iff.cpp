@@ -3,6 +3,7 @@
 #include "codec_io.h"
 #include "errors.h"
 #include "raster/rastra.h"
+#include "raster/standard_palettes.h"
 
 #include <algorithm>
 #include <array>
@@ -199,7 +200,7 @@ std::string DecodeIff(Bytes data, TDib& out, const ProgressFn& progress)
         if (parts.hasCmap)
             colors = parts.cmap;
         else
-            colors = GreyRamp(ehb ? 32 : count);
+            GreyRamp(colors = std::vector<Rgb>(static_cast<std::size_t>(ehb ? 32 : count)));
         colors.resize(static_cast<std::size_t>(count), Rgb{0, 0, 0});
         if (ehb) // the second 32 colours are the first 32 at half brightness
             for (std::size_t i = 0; i < 32; ++i)

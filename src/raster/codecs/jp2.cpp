@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "lib_support.h"
 #include "raster/depth_convert.h"
+#include "raster/standard_palettes.h"
 
 #include <openjpeg.h>
 
@@ -252,7 +253,7 @@ std::string DecodeJp2(Bytes data, TDib& out, const ProgressFn& progress)
     const bool ycc = !grey && !cmyk && image->color_space == OPJ_CLRSPC_SYCC;
 
     Rgb greys[256];
-    lib::GreyRamp(greys, 256);
+    GreyRamp(greys);
     if (const std::string e = lib::NewPicture(out, w, h, grey ? 8 : 24, greys, grey ? 256 : 0); !e.empty())
         return e;
     lib::RowProgress rows(progress, h, static_cast<std::int64_t>(w) * h);

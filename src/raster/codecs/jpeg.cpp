@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "lib_support.h"
 #include "raster/depth_convert.h"
+#include "raster/standard_palettes.h"
 
 #include <cerrno>
 #include <csetjmp>
@@ -225,7 +226,7 @@ const char* ReadPicture(jpeg_decompress_struct& cinfo, ErrorManager& err, Memory
         return kErrCorrupt;
 
     Rgb greys[256];
-    lib::GreyRamp(greys, 256);
+    GreyRamp(greys);
     if (!lib::NewPicture(out, w, h, bits, greys, bits == 8 ? 256 : 0).empty())
         return kErrNoMemory;
 

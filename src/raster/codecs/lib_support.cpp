@@ -48,14 +48,6 @@ std::string NewPicture(TDib& out, int width, int height, int bits, const Rgb* co
     return {};
 }
 
-void GreyRamp(Rgb* colors, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        const auto v = static_cast<std::uint8_t>(count > 1 ? (i * 255 + (count - 1) / 2) / (count - 1) : 0);
-        colors[i] = Rgb{v, v, v};
-    }
-}
-
 RowProgress::RowProgress(const ProgressFn& progress, int rows, std::int64_t pixels)
     : progress_(progress), rows_(rows > 0 ? rows : 1), active_(progress && pixels >= kProgressPixels)
 {

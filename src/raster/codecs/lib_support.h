@@ -30,9 +30,6 @@ std::string CheckSize(std::int64_t width, std::int64_t height);
 // kErrNoMemory (the record then holds no pixels).
 std::string NewPicture(TDib& out, int width, int height, int bits, const Rgb* colors = nullptr, int count = 0);
 
-// `count` evenly spaced greys from black to white (count 2 ... 256).
-void GreyRamp(Rgb* colors, int count);
-
 // Pictures with at least this many pixels report progress while they are
 // read or written; smaller ones are done before anybody could look.
 inline constexpr std::int64_t kProgressPixels = 2'000'000;

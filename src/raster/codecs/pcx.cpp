@@ -3,6 +3,7 @@
 #include "codec_io.h"
 #include "errors.h"
 #include "raster/rastra.h"
+#include "raster/standard_palettes.h"
 
 #include <algorithm>
 #include <array>
@@ -204,7 +205,8 @@ std::string DecodePcx(Bytes data, TDib& out, const ProgressFn& progress)
             for (int i = 0; i < 256; ++i)
                 pal.push_back(Rgb{q[3 * i], q[3 * i + 1], q[3 * i + 2]});
         } else if (paletteInfo == 2) {
-            pal = GreyRamp(256); // a grey picture may come without palette
+            pal.resize(256); // a grey picture may come without palette
+            GreyRamp(pal);
         } else {
             return Fail(out, kErrTruncated);
         }

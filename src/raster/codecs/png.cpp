@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "lib_support.h"
+#include "raster/standard_palettes.h"
 
 #include <png.h>
 
@@ -147,7 +148,7 @@ const char* ReadPicture(png_structp png, png_infop info, TDib& out, const Progre
         bits = depth == 1 ? 1 : depth <= 4 ? 4 : 8;
     } else if (colorType == PNG_COLOR_TYPE_GRAY && depth <= 8) {
         colorCount = 1 << depth;
-        lib::GreyRamp(colors, colorCount);
+        GreyRamp(std::span<Rgb>(colors, static_cast<std::size_t>(colorCount)));
         if (hasTrns) {
             png_color_16p trans = nullptr;
             png_get_tRNS(png, info, nullptr, nullptr, &trans);
@@ -157,7 +158,7 @@ const char* ReadPicture(png_structp png, png_infop info, TDib& out, const Progre
         bits = depth == 1 ? 1 : depth <= 4 ? 4 : 8;
     } else if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
         colorCount = 256;
-        lib::GreyRamp(colors, colorCount);
+        GreyRamp(std::span<Rgb>(colors, static_cast<std::size_t>(colorCount)));
         bits = 8;
         if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA || hasTrns) {
             if (hasTrns)
@@ -316,20 +317,6 @@ void WriteToFile(png_structp png, png_bytep data, std::size_t n)
 
 void FlushFile(png_structp) {}
 
-// The colour table of a palette picture is the plain grey ramp of its depth:
-// such a picture is written as a grey PNG.
-bool IsGreyRamp(const TDib& dib)
-{
-    const int n = DibColors(dib);
-    for (int i = 0; i < n; ++i) {
-        const RGBQUAD& q = dib.Info->bmiColors[i];
-        const int v = i * 255 / (n - 1);
-        if (q.rgbRed != v || q.rgbGreen != v || q.rgbBlue != v)
-            return false;
-    }
-    return true;
-}
-
 const char* WritePicture(png_structp png, png_infop info, const TDib& dib, const EncodeOptions& options)
 {
     PngState& st = StateOf(png);
@@ -337,7 +324,7 @@ const char* WritePicture(png_structp png, png_infop info, const TDib& dib, const
         return st.error ? st.error : kErrCannotWrite;
 
     const int w = DibWidth(dib), h = DibHeight(dib), bits = DibBitCount(dib);
-    const bool grey = bits <= 8 && IsGreyRamp(dib);
+    const bool grey = bits <= 8 && IsGreyRamp(dib.Info->bmiColors, DibColors(dib));
     const int colorType = bits == 24 ? PNG_COLOR_TYPE_RGB : grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE;
     png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), bits == 24 ? 8 : bits,
                  colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -3,6 +3,7 @@
 #include "codec_io.h"
 #include "errors.h"
 #include "raster/rastra.h"
+#include "raster/standard_palettes.h"
 
 #include <algorithm>
 #include <array>
@@ -216,7 +217,8 @@ std::string DecodeTgaPixels(Bytes data, TDib& out, const ProgressFn& progress, b
         }
     } else if (kind == 3) {
         bits = 8;
-        colors = GreyRamp(256);
+        colors.resize(256);
+        GreyRamp(colors);
     }
     if (!NewPicture(out, w, h, bits, colors.data(), static_cast<int>(colors.size())))
         return Fail(out, kErrNoMemory);

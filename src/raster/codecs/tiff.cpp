@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "lib_support.h"
+#include "raster/standard_palettes.h"
 
 #include <tiffio.h>
 
@@ -243,7 +244,7 @@ bool DirectLayout(TIFF* tif, const Fields& f, Layout& layout, Rgb* colors, int& 
     if ((f.photometric == PHOTOMETRIC_MINISBLACK || f.photometric == PHOTOMETRIC_MINISWHITE) && f.spp == 1 &&
         (small || f.bps == 16)) {
         count = f.bps == 16 ? 256 : 1 << f.bps;
-        lib::GreyRamp(colors, count);
+        GreyRamp(std::span<Rgb>(colors, static_cast<std::size_t>(count)));
         if (f.photometric == PHOTOMETRIC_MINISWHITE)
             std::reverse(colors, colors + count);
         layout.bits = f.bps == 1 ? 1 : f.bps <= 4 ? 4 : 8;
@@ -451,19 +452,6 @@ namespace {
 
 enum class Kind { Palette, Grey, Rgb };
 
-// A colour table that is the grey ramp of its depth, black first.
-bool IsGreyRamp(const TDib& dib)
-{
-    const int n = DibColors(dib);
-    for (int i = 0; i < n; ++i) {
-        const RGBQUAD& q = dib.Info->bmiColors[i];
-        const int v = i * 255 / (n - 1);
-        if (q.rgbRed != v || q.rgbGreen != v || q.rgbBlue != v)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string EncodeTiff(const TDib& dib, const std::string& path, const EncodeOptions& options)
@@ -481,7 +469,7 @@ std::string EncodeTiff(const TDib& dib, const std::string& path, const EncodeOpt
     if (!tif)
         return report.writeErrno ? lib::WriteErrorText(report.writeErrno) : lib::WriteErrorText(errno);
 
-    const Kind kind = bits == 24 ? Kind::Rgb : IsGreyRamp(dib) ? Kind::Grey : Kind::Palette;
+    const Kind kind = bits == 24 ? Kind::Rgb : IsGreyRamp(dib.Info->bmiColors, DibColors(dib)) ? Kind::Grey : Kind::Palette;
     TIFF* t = tif.get();
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(w));
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(h));
