@@ -1,5 +1,7 @@
 // Start-up: the application object, the wizard window and the event loop.
 #include "platform/qt_messages.h"
+#include "platform/qt_translations.h"
+#include "platform/runtime_dir.h"
 #include "raster/device.h"
 #include "wizard/main_form.h"
 
@@ -41,7 +43,10 @@ private:
 
 int main(int argc, char** argv)
 {
+    tapetra::EnsureRuntimeDir(); // before Qt looks for it
     QApplication app(argc, argv);
+    // Qt's own dialogs and buttons speak German like the rest of the program.
+    tapetra::LoadGermanQtTranslations(app);
     QApplication::setOrganizationName(QStringLiteral("Tapetra"));
     QApplication::setApplicationName(QStringLiteral("Tapetra"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tapetra"));
