@@ -4,6 +4,7 @@
 #include "platform/runtime_dir.h"
 #include "raster/device.h"
 #include "wizard/main_form.h"
+#include "wizard/printer_setup_form.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -84,6 +85,12 @@ int main(int argc, char** argv)
                     inner->setCurrentIndex(0);
                 }
             }
+            // The printer choice over the print tab.
+            tabs->setCurrentIndex(5);
+            tapetra::TPrinterSetupForm setup(window.Printer().Choice(), &window);
+            setup.show();
+            QCoreApplication::processEvents();
+            setup.grab().save(shots + "/Druckerwahl.png");
             QCoreApplication::exit(0);
         });
 
