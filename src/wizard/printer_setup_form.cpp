@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tapetra {
 
 TPrinterSetupForm::TPrinterSetupForm(const PrinterChoice& current, QWidget* parent) : QDialog(parent)

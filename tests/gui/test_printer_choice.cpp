@@ -378,6 +378,36 @@ TEST(PrinterChoiceCups, QueueSurvivesARestartAndFallsBackToTheDefaultQueueWhenGo
     forgetPrinter();
 }
 
+TEST(PrinterChoiceCups, QueueRemovedWhileTheDialogIsOpenLeavesThePrinterAsItWas)
+{
+    if (!besideTestQueue())
+        GTEST_SKIP() << "runs beside a private CUPS spooler (ctest printer_choice_through_cups)";
+    const std::string queue = qEnvironmentVariable("TAPETRA_TEST_QUEUE").toStdString();
+    const std::string out = qEnvironmentVariable("TAPETRA_TEST_QUEUE_OUT").toStdString();
+    RememberPrinterChoice({kPdfPrinterName, "A4", false});
+    Wizard w;
+    const QString paper = w.edit("Edit6");
+    bool removed = false;
+    WhenModal([&](QWidget* dialog) {
+        auto* printers = dialog->findChild<QComboBox*>("PrinterBox");
+        printers->setCurrentIndex(printers->findText(QString::fromStdString(queue)));
+        removed = Shell("lpadmin -x " + Q(queue)) == 0;
+        ClickButton(dialog, "OKBtn");
+    });
+    w.window->SetupBtnClick();
+    ASSERT_TRUE(removed);
+    ASSERT_EQ(w.messages.shown.size(), 1u);
+    EXPECT_EQ(w.messages.shown[0].text, "Der Drucker \"" + queue + "\" ist nicht mehr vorhanden.");
+    EXPECT_EQ(w.window->Printer().Choice(), (PrinterChoice{kPdfPrinterName, "A4", false}));
+    EXPECT_EQ(w.edit("Edit6"), paper);
+    EXPECT_EQ(RememberedPrinterChoice()->printer, kPdfPrinterName);
+    // The queue back for whatever runs next beside this spooler.
+    EXPECT_EQ(Shell("lpadmin -p " + Q(queue) + " -E -v " + Q("file://" + out) +
+                    " -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd && lpadmin -d " + Q(queue)),
+              0);
+    forgetPrinter();
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
