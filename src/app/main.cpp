@@ -1,7 +1,10 @@
 // Start-up: the application object, the wizard window and the event loop.
 #include "platform/qt_messages.h"
+#include "platform/qt_translations.h"
+#include "platform/runtime_dir.h"
 #include "raster/device.h"
 #include "wizard/main_form.h"
+#include "wizard/printer_setup_form.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -41,7 +44,10 @@ private:
 
 int main(int argc, char** argv)
 {
+    tapetra::EnsureRuntimeDir(); // before Qt looks for it
     QApplication app(argc, argv);
+    // Qt's own dialogs and buttons speak German like the rest of the program.
+    tapetra::LoadGermanQtTranslations(app);
     QApplication::setOrganizationName(QStringLiteral("Tapetra"));
     QApplication::setApplicationName(QStringLiteral("Tapetra"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tapetra"));
@@ -79,6 +85,12 @@ int main(int argc, char** argv)
                     inner->setCurrentIndex(0);
                 }
             }
+            // The printer choice over the print tab.
+            tabs->setCurrentIndex(5);
+            tapetra::TPrinterSetupForm setup(window.Printer().Choice(), &window);
+            setup.show();
+            QCoreApplication::processEvents();
+            setup.grab().save(shots + "/Druckerwahl.png");
             QCoreApplication::exit(0);
         });
 

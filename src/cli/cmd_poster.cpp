@@ -12,11 +12,9 @@
 
 #ifdef TAPETRA_HAVE_QT
 #include "platform/qt_printer.h"
+#include "platform/runtime_dir.h"
 
 #include <QGuiApplication>
-
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 #include <cstdio>
@@ -38,12 +36,7 @@ std::unique_ptr<QGuiApplication> startQt()
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        // Qt wants a private runtime folder; make one instead of letting it complain.
-        const QByteArray dir = "/tmp/tapetra-runtime-" + QByteArray::number(getuid());
-        mkdir(dir.constData(), 0700);
-        qputenv("XDG_RUNTIME_DIR", dir);
-    }
+    EnsureRuntimeDir();
     static int argc = 1;
     static char name[] = "tapetra-cli";
     static char* argv[] = {name, nullptr};

@@ -52,16 +52,22 @@ void showFolders(QListWidget& list, const PrefFolders& folders)
 bool TMainForm::openfilenow(const QString& name)
 {
     const std::string path = SelectedFolder() + QFile::encodeName(name).toStdString();
+    bool taken = false;
     switch (LoaderForName(name.toStdString())) {
     case Loader::Pdf:
         openPdfFile(name, path);
         return false;
     case Loader::Vector:
-        return openVectorFile(name, path);
+        taken = openVectorFile(name, path);
+        break;
     case Loader::Raster:
+        taken = openRasterFile(name, path);
         break;
     }
-    return openRasterFile(name, path);
+    // The name the poster's PDF file is named after; the start picture has none.
+    if (taken)
+        pictureFile_ = startPictureMode_ ? QString() : QFile::decodeName(QByteArray::fromStdString(path));
+    return taken;
 }
 
 bool TMainForm::openRasterFile(const QString& name, const std::string& path)
@@ -107,17 +113,17 @@ void TMainForm::openPdfFile(const QString& name, const std::string& path)
         return;
     const int dpi = form.Dpi();
     const std::string folder = path.substr(0, path.rfind('/') + 1);
-    statusText_->setText(QString::fromUtf8("PDF-Seiten werden gespeichert..."));
+    ShowStatus(QString::fromUtf8("PDF-Seiten werden gespeichert..."));
     SetProSatus(0);
     const PdfSplitResult result = PDF2JPG(path, dpi, folder, [this](int p) { SetProSatus(p); });
     SetProSatus(0);
     if (!result.error.empty()) {
-        statusText_->setText("Bereit");
+        ShowStatus("Bereit");
         ShowMessage(result.error, "Fehler: Die Datei " + name.toStdString() + " konnte nicht zerlegt werden!",
                     MsgIcon::Error, MsgButtons::Ok);
         return;
     }
-    statusText_->setText(QString::fromUtf8("%1 Seiten als JPEG gespeichert").arg(result.pages));
+    ShowStatus(QString::fromUtf8("%1 Seiten als JPEG gespeichert").arg(result.pages));
 }
 
 void TMainForm::takeOverPicture(TDib picture)

@@ -2,6 +2,7 @@
 // favourite folders, the preview of the current picture with its facts, and
 // the buttons that lead to resizing, colours and the thumbnail browser.
 #include "fit_picture_box.h"
+#include "keep_in_view.h"
 #include "main_form.h"
 #include "picture_intake.h"
 #include "tab_page.h"
@@ -101,16 +102,12 @@ QWidget* TMainForm::buildLoadTab()
     connect(treeModel_, &QAbstractItemModel::layoutChanged, this, reshuffleEnds, Qt::QueuedConnection);
     connect(treeModel_, &QAbstractItemModel::modelAboutToBeReset, this, reshuffleStarts);
     connect(treeModel_, &QAbstractItemModel::modelReset, this, reshuffleEnds, Qt::QueuedConnection);
-    // The folders above the selected one are read one after the other; once
-    // one is in, the selected folder can be scrolled into view.
-    connect(treeModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        if (folder_.startsWith(loaded))
-            if (const QModelIndex index = treeModel_->index(folder_); index.isValid())
-                shellTree_->scrollTo(index);
-    });
     shellTree_ = new QTreeView;
     shellTree_->setObjectName("JamShellTree1");
     shellTree_->setModel(treeModel_);
+    // The folders above the selected one are read one after the other and
+    // sorted afterwards; the selected folder stays in view meanwhile.
+    keepTree_ = new KeepInView(shellTree_);
     for (int c = 1; c < treeModel_->columnCount(); ++c)
         shellTree_->hideColumn(c);
     shellTree_->header()->hide();
@@ -142,6 +139,7 @@ QWidget* TMainForm::buildLoadTab()
     shellList_ = new QListView;
     shellList_->setObjectName("JamShellList1");
     shellList_->setModel(listModel_);
+    keepList_ = new KeepInView(shellList_);
     shellList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(shellList_, &QListView::doubleClicked, this, [this] { JamShellList1DblClick(); });
     new EnterAsDoubleClick(shellList_, [this] { JamShellList1DblClick(); });
@@ -219,7 +217,7 @@ void TMainForm::SelectFolder(const QString& folder)
     const QModelIndex index = treeModel_->index(path);
     if (index.isValid()) {
         shellTree_->setCurrentIndex(index);
-        shellTree_->scrollTo(index);
+        keepTree_->Follow(index);
     }
     showFolderInList(path);
 }

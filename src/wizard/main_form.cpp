@@ -1,15 +1,20 @@
 #include "main_form.h"
 
 #include "image_button.h"
+#include "keep_in_view.h"
 #include "mini_editor.h"
 #include "pdf_out_form.h"
 #include "preview_boxes.h"
+#include "printer_setup_form.h"
 #include "progress_panel.h"
 #include "render_size_form.h"
 #include "tab_page.h"
 
+#include "platform/scan_device_search.h"
+#include "platform/viewer.h"
 #include "poster/pdf_printer.h"
 #include "poster/print_job.h"
+#include "poster/printer_choice.h"
 #include "poster/sheet_export.h"
 #include "raster/dibfile.h"
 #include "raster/program_files.h"
@@ -19,14 +24,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QMessageBox>
-#include <QPageSetupDialog>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -47,29 +52,33 @@ namespace tapetra {
 
 namespace {
 
-std::unique_ptr<QtPrinter> defaultPrinter()
+constexpr int kStatusTextWidth = 250;
+
+// The printer given, or the one the user chose last time.
+RestoredPrinter startPrinter(std::unique_ptr<QtPrinter> given)
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (!info.isNull())
-        if (auto p = QtPrinter::ForQueue(info.printerName().toStdString()))
-            return p;
-    // PDF output is the printer that always exists.
-    return QtPrinter::ForPdf({}, *NamedPaper("A4", 600, 5));
+    if (given)
+        return {std::move(given), {}};
+    return RestorePrinter();
 }
 
 } // namespace
 
 TMainForm::TMainForm(WizardOptions options)
-    : printer_(options.printer ? std::move(options.printer) : defaultPrinter()),
+    : TMainForm(std::move(options.commandLineFile), startPrinter(std::move(options.printer)))
+{
+}
+
+TMainForm::TMainForm(const QString& commandLineFile, RestoredPrinter printer)
+    : printer_(std::move(printer.printer)),
       layout_(std::make_unique<PosterLayout>(*printer_)),
       // Taken as the program found it, relative to the folder it was started in.
-      commandLineFile_(options.commandLineFile.isEmpty() ? QString()
-                                                         : QFileInfo(options.commandLineFile).absoluteFilePath())
+      commandLineFile_(commandLineFile.isEmpty() ? QString() : QFileInfo(commandLineFile).absoluteFilePath())
 {
     tapetraInitWizardResources();
     setWindowTitle(kProductTitle);
-    AskPdfFileName = [this] {
-        return QFileDialog::getSaveFileName(this, QString::fromUtf8("Poster als PDF speichern"), "poster.pdf",
+    AskPdfFileName = [this](const QString& suggested) {
+        return QFileDialog::getSaveFileName(this, QString::fromUtf8("Poster als PDF speichern"), suggested,
                                             "PDF-Dateien (*.pdf)");
     };
     AskSheetFileName = [this] {
@@ -82,8 +91,10 @@ TMainForm::TMainForm(WizardOptions options)
     buildTabs();
     buildBottomBar();
     buildFileMenu();
-    statusText_ = new QLabel("Bereit");
-    statusText_->setFixedWidth(250);
+    statusText_ = new QLabel;
+    statusText_->setObjectName("StatusText");
+    statusText_->setFixedWidth(kStatusTextWidth);
+    ShowStatus("Bereit");
     progress_ = new ProgressPanel;
     statusBar()->setObjectName("StatusBar1");
     statusBar()->addWidget(statusText_);
@@ -93,6 +104,9 @@ TMainForm::TMainForm(WizardOptions options)
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
     FormCreate();
+    showPrinter();
+    if (!printer.note.empty())
+        ShowStatus(QString::fromStdString(printer.note));
 }
 
 TMainForm::~TMainForm()
@@ -148,7 +162,19 @@ void TMainForm::showEvent(QShowEvent* event)
         const QFileInfo file(commandLineFile_);
         SelectFolder(file.absolutePath());
         openfilenow(file.fileName());
+        selectFileInList(file.absoluteFilePath());
     }
+}
+
+void TMainForm::selectFileInList(const QString& path)
+{
+    // The list reads its folder in the background and sorts it then; the
+    // file stays marked and in view meanwhile.
+    const QModelIndex index = listModel_->index(path);
+    if (!index.isValid())
+        return;
+    shellList_->setCurrentIndex(index);
+    keepList_->Follow(index);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -204,6 +230,21 @@ void TMainForm::refreshPrintViews()
 void TMainForm::SetProSatus(int percent) { progress_->SetProSatus(percent); }
 int TMainForm::Progress() const { return progress_->Percent(); }
 
+void TMainForm::ShowStatus(const QString& text)
+{
+    statusLine_ = text;
+    const int room = kStatusTextWidth - 2 * statusText_->margin() - 6;
+    statusText_->setText(statusText_->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
+    statusText_->setToolTip(text);
+}
+
+void TMainForm::showPrinter()
+{
+    const QString summary = PrinterSummary(*printer_);
+    for (QLabel* label : printerLabels_)
+        label->setText(summary);
+}
+
 void TMainForm::PictureChanged()
 {
     const TDib& pic = layout_->Picture;
@@ -218,23 +259,45 @@ void TMainForm::PictureChanged()
     posterChanged();
 }
 
+QString TMainForm::SuggestedPdfPath() const
+{
+    const QString name = QString::fromStdString(PosterPdfName(QFileInfo(pictureFile_).fileName().toStdString()));
+    // Beside the picture, unless its folder cannot take the file.
+    const QFileInfo folder(QFileInfo(pictureFile_).absolutePath());
+    const QString where = !pictureFile_.isEmpty() && folder.isDir() && folder.isWritable() ? folder.filePath()
+                                                                                            : QDir::homePath();
+    return QDir(where).filePath(name);
+}
+
 void TMainForm::PrintBtnClick()
 {
     PrintTarget* target = printer_.get();
     std::unique_ptr<PdfPrinter> pdf;
-    if (printer_->Printer().outputFormat() == QPrinter::PdfFormat) {
+    QString file;
+    if (printer_->IsPdfPrinter()) {
         // The built-in printer writes a PDF file of its own: ask where. Its
         // paper is the page as set up, already turned.
-        const QString file = AskPdfFileName ? AskPdfFileName() : QString();
+        file = AskPdfFileName ? AskPdfFileName(SuggestedPdfPath()) : QString();
         if (file.isEmpty())
             return;
-        pdf = std::make_unique<PdfPrinter>(file.toStdString(), printer_->Quantities());
+        pdf = std::make_unique<PdfPrinter>(QFile::encodeName(file).toStdString(), printer_->Quantities());
         target = pdf.get();
     }
     SetProSatus(0);
     const PrintResult r = PrintPoster(*layout_, *target, [this](int p) { SetProSatus(p); });
-    if (!r.ok)
+    if (!r.ok) {
+        ShowStatus("Das Poster wurde nicht gedruckt.");
         ShowMessage(r.error, "Fehler", MsgIcon::Error);
+    } else if (r.pages == 0) {
+        ShowStatus("Keine Seite gedruckt: alle Blätter sind weggeklickt.");
+    } else if (pdf) {
+        ShowStatus(QString("Poster gespeichert in %1").arg(QDir::toNativeSeparators(file)));
+    } else {
+        ShowStatus(QString("Poster an den Drucker \"%1\" gesendet (%2 %3)")
+                       .arg(QString::fromStdString(printer_->Choice().printer))
+                       .arg(r.pages)
+                       .arg(r.pages == 1 ? "Seite" : "Seiten"));
+    }
 }
 
 void TMainForm::PicSaveBtnClick()
@@ -251,12 +314,18 @@ void TMainForm::SpeedButton3Click() { ResetSettings(*layout_, factoryDefaults_);
 
 void TMainForm::SetupBtnClick()
 {
-    QPageSetupDialog dialog(&printer_->Printer(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        layout_->PrinterChanged();
+    if (!ChoosePrinter(*printer_, this))
+        return;
+    layout_->PrinterChanged();
+    showPrinter();
 }
 
-void TMainForm::HochQuerBtnClick() { layout_->HochQuerBtnClick(); }
+void TMainForm::HochQuerBtnClick()
+{
+    layout_->HochQuerBtnClick();
+    RememberPrinterChoice(printer_->Choice());
+    showPrinter();
+}
 
 void TMainForm::PinselBtnClick()
 {
@@ -279,8 +348,18 @@ void TMainForm::PinselBtnClick()
 
 void TMainForm::HelpBtnClick()
 {
-    const QString help = QString::fromStdString(ProgramDirectory()) + "poster.html";
-    QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    const QString help = QFile::decodeName(QByteArray::fromStdString(ProgramDirectory())) + "poster.html";
+    if (!QFileInfo(help).isFile()) {
+        ShowMessage("Die Hilfeseite wurde nicht gefunden. Sie gehört hierher:\n" + help.toStdString(), "Hilfe",
+                    MsgIcon::Information);
+        return;
+    }
+    OpenInViewer(help, this, [help] {
+        ShowMessage("Die Hilfe lässt sich nicht anzeigen: es ist kein Programm für HTML-Seiten eingerichtet.\n"
+                    "Öffnen Sie die Hilfeseite in einem Browser:\n" +
+                        help.toStdString(),
+                    "Hilfe", MsgIcon::Information);
+    });
 }
 
 void TMainForm::AboutBitBtnClick()

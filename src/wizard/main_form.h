@@ -2,7 +2,9 @@
 // printing the poster; it owns the current picture and the poster state.
 #pragma once
 
+#include "platform/printer_store.h"
 #include "platform/qt_printer.h"
+#include "platform/sane_scanner.h"
 #include "poster/poster_layout.h"
 #include "poster/poster_settings.h"
 #include "pref_folders.h"
@@ -24,16 +26,18 @@ class QTreeView;
 namespace tapetra {
 
 class ImageButton;
+class KeepInView;
 class OverPaint;
 class PagePaintBox;
 class PrintPaintBox;
 class ProgressPanel;
+class ScanDeviceSearch;
 class TPDFOutForm;
 class TRenderSizeForm;
 class VorschauBox;
 
 struct WizardOptions {
-    std::unique_ptr<QtPrinter> printer; // the printer to use; the default queue or PDF output when empty
+    std::unique_ptr<QtPrinter> printer; // the printer to use; the one the user chose last time when empty
     QString commandLineFile;            // picture named on the command line
 };
 
@@ -51,6 +55,10 @@ public:
     // Progress of long work in the status bar (0 ... 100).
     void SetProSatus(int percent);
     int Progress() const;
+    // A line in the status bar's text panel, shortened in the middle to fit
+    // (the whole line is its tooltip).
+    void ShowStatus(const QString& text);
+    const QString& StatusText() const { return statusLine_; }
 
     // --- picture intake (load tab, loaders, favourites, saving, scanning) ---
     // Loads the file `name` from the folder selected in the folder tree and
@@ -72,19 +80,27 @@ public:
     // "Speichern unter...": asks for a name and a filter entry (1-based) unless set.
     void SaveBtnClick();
     std::function<std::pair<QString, int>()> AskSaveFileName;
-    // Scanning: device choice, the scan dialog, and the scanned picture's arrival.
+    // Scanning: device choice, the scan dialog, and the scanned picture's
+    // arrival. Both buttons look for scanners on a worker thread first when
+    // they need the list; the window keeps working meanwhile.
     void SelectButtonClick();
     void ScanButtonClick();
     void WMUser2(int pictureId);
+    bool SearchingScanners() const;
+    // How the scanner search lists devices (SANE unless replaced).
+    std::function<std::vector<ScanDeviceInfo>(std::string*)> ListScanners = ListScanDevices;
     TRenderSizeForm& RenderSizeForm() { return *renderSizeForm_; }
     TPDFOutForm& PDFOutForm() { return *pdfOutForm_; }
     // Shows the current picture's facts and repaints every view of it.
     void PictureChanged();
 
-    // The print job on the wizard's printer, with the progress bar.
+    // The print job on the wizard's printer, with the progress bar; the
+    // status bar then names the PDF file or the printer queue.
     void PrintBtnClick();
-    // Where the built-in PDF printer writes; asks with a dialog unless set.
-    std::function<QString()> AskPdfFileName;
+    // Where the built-in PDF printer writes, asked with the suggested path
+    // (the picture's name + "-poster.pdf"); empty cancels the print.
+    std::function<QString(const QString& suggested)> AskPdfFileName;
+    QString SuggestedPdfPath() const;
     // Sheet export of the print tab; asks for the name unless a name is given.
     std::function<QString()> AskSheetFileName;
     void PicSaveBtnClick();
@@ -94,9 +110,11 @@ public:
     void SpeedButton3Click();
     // Editor hand-off ("Pinselwerk...").
     void PinselBtnClick();
-    // Printer setup and orientation.
+    // Printer choice and orientation; both are remembered for the next start.
     void SetupBtnClick();
     void HochQuerBtnClick();
+    // Opens the help page, or says where it is when no viewer can.
+    void HelpBtnClick();
 
     std::string OptionsPath() const;
 
@@ -107,6 +125,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TMainForm(const QString& commandLineFile, RestoredPrinter printer);
     void FormCreate();
     void buildTabs();
     QWidget* buildSizeTab();
@@ -126,13 +145,16 @@ private:
     void FormSizeChanged();
     void posterChanged();
     void refreshPrintViews();
-    void HelpBtnClick();
     void AboutBitBtnClick();
+    void showPrinter();
+    void searchScanners(std::function<void(const std::vector<ScanDeviceInfo>&)> then);
+    void selectFileInList(const QString& path);
 
     std::unique_ptr<QtPrinter> printer_;
     std::unique_ptr<PosterLayout> layout_;
     SettingsRecord factoryDefaults_{};
     QString commandLineFile_;
+    QString pictureFile_; // the file the current picture came from; empty for the start picture and scans
     bool started_ = false;
     bool startPictureMode_ = false;
     struct {
@@ -141,6 +163,8 @@ private:
 
     QTabWidget* tabs_ = nullptr;
     QLabel* statusText_ = nullptr;
+    QString statusLine_;
+    std::vector<QLabel*> printerLabels_;
     ProgressPanel* progress_ = nullptr;
     VorschauBox* preview_ = nullptr;
     QScrollArea* previewScroll_ = nullptr;
@@ -162,9 +186,12 @@ private:
     QFileSystemModel* listModel_ = nullptr;
     QTreeView* shellTree_ = nullptr;
     QListView* shellList_ = nullptr;
+    KeepInView* keepTree_ = nullptr;
+    KeepInView* keepList_ = nullptr;
     QComboBox* filterCombo_ = nullptr;
     QListWidget* prefList_ = nullptr;
     QLabel* scanDevice_ = nullptr;
+    std::unique_ptr<ScanDeviceSearch> scannerSearch_;
     std::unique_ptr<TRenderSizeForm> renderSizeForm_;
     std::unique_ptr<TPDFOutForm> pdfOutForm_;
 };

@@ -40,6 +40,12 @@ QWidget* TMainForm::buildPrintTab()
     setup->setObjectName("SetupBtn");
     connect(setup, &ImageButton::clicked, this, [this] { SetupBtnClick(); });
     top->addWidget(setup);
+    auto* printer = new QLabel;
+    printer->setObjectName("PrinterLabel");
+    printer->setWordWrap(true);
+    printer->setMaximumWidth(260);
+    printerLabels_.push_back(printer);
+    top->addWidget(printer);
     auto* mode = new QGroupBox("Berechnung");
     auto* modeLayout = new QVBoxLayout(mode);
     auto* own = new QRadioButton("Berechnung komplett im Programm");

@@ -7,6 +7,7 @@
 #include "tab_page.h"
 
 #include "platform/sane_scanner.h"
+#include "platform/scan_device_search.h"
 #include "raster/user_messages.h"
 
 #include <QGridLayout>
@@ -28,20 +29,48 @@ QString chosenDeviceText()
                            : "Scanner: " + label;
 }
 
-// The scanners SANE finds; when there are none, or SANE fails, the user is
-// told and the list is empty.
-std::vector<ScanDeviceInfo> scannersOrMessage()
+// The scanners a search found; when there are none, or SANE failed, the user
+// is told and the list is empty.
+std::vector<ScanDeviceInfo> scannersOrMessage(const ScanDeviceSearch& search)
 {
-    std::string error;
-    std::vector<ScanDeviceInfo> devices = ListScanDevices(&error);
-    if (!error.empty()) {
-        ShowMessage(error, "Fehler", MsgIcon::Error, MsgButtons::Ok);
+    if (!search.Error().empty()) {
+        ShowMessage(search.Error(), "Fehler", MsgIcon::Error, MsgButtons::Ok);
         return {};
     }
-    if (devices.empty())
+    if (search.Devices().empty())
         ShowMessage("Es wurde kein Scanner gefunden. Bitte schließen Sie einen Scanner an und schalten Sie ihn ein.",
                     "Scannen", MsgIcon::Information, MsgButtons::Ok);
-    return devices;
+    return search.Devices();
+}
+
+// The scan dialog on the device `name`; the picture comes back to the window
+// by the worker's queued signal.
+void scanFrom(TMainForm& window, const QString& name, const QString& label)
+{
+    std::string error;
+    std::unique_ptr<ScanDevice> device = ScanDevice::Open(name.toStdString(), &error);
+    if (!device) {
+        ShowMessage(error, "Fehler", MsgIcon::Error, MsgButtons::Ok);
+        return;
+    }
+    TScanForm form(std::move(device), label.isEmpty() ? name : label, &window);
+    // The worker's signals arrive queued on this thread, like the messages
+    // the scanning library would post.
+    QObject::connect(&form.Job(), &ScanJob::progress, &window, [&window](int p) { window.SetProSatus(p); },
+                     Qt::QueuedConnection);
+    QObject::connect(
+        &form.Job(), &ScanJob::finished, &window,
+        [&window](int pictureId, bool cancelled, const QString& reason) {
+            window.SetProSatus(0);
+            if (pictureId > 0)
+                window.WMUser2(pictureId);
+            else if (cancelled)
+                ShowMessage("Der Scanvorgang wurde abgebrochen.", "Scannen", MsgIcon::Information, MsgButtons::Ok);
+            else
+                ShowMessage(reason.toStdString(), "Fehler", MsgIcon::Error, MsgButtons::Ok);
+        },
+        Qt::QueuedConnection);
+    form.exec();
 }
 
 } // namespace
@@ -74,66 +103,70 @@ QWidget* TMainForm::buildScanTab()
     return page;
 }
 
+bool TMainForm::SearchingScanners() const { return scannerSearch_ != nullptr; }
+
+void TMainForm::searchScanners(std::function<void(const std::vector<ScanDeviceInfo>&)> then)
+{
+    if (SearchingScanners())
+        return;
+    scannerSearch_ = std::make_unique<ScanDeviceSearch>(ListScanners);
+    connect(
+        scannerSearch_.get(), &ScanDeviceSearch::finished, this,
+        [this, then = std::move(then)] {
+            // The search is over before anything is shown; it goes when this ends.
+            const std::unique_ptr<ScanDeviceSearch> search = std::move(scannerSearch_);
+            unsetCursor();
+            ShowStatus("Bereit");
+            const std::vector<ScanDeviceInfo> devices = scannersOrMessage(*search);
+            if (!devices.empty())
+                then(devices);
+        },
+        Qt::QueuedConnection);
+    setCursor(Qt::BusyCursor);
+    ShowStatus("Suche Scanner...");
+    scannerSearch_->Start();
+}
+
 void TMainForm::SelectButtonClick()
 {
-    const std::vector<ScanDeviceInfo> devices = scannersOrMessage();
-    if (devices.empty())
-        return;
-    QStringList labels;
-    const QString current = QSettings().value(kDeviceKey).toString();
-    int currentIndex = 0;
-    for (const ScanDeviceInfo& d : devices) {
-        if (QString::fromStdString(d.name) == current)
-            currentIndex = static_cast<int>(labels.size());
-        labels << QString::fromStdString(d.Label());
-    }
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(this, QString::fromUtf8("Scanner auswählen"),
-                                                 QString::fromUtf8("Gerät, von dem das Bild geholt wird:"), labels,
-                                                 currentIndex, false, &ok);
-    const qsizetype index = labels.indexOf(chosen);
-    if (!ok || index < 0)
-        return;
-    QSettings settings;
-    settings.setValue(kDeviceKey, QString::fromStdString(devices[static_cast<std::size_t>(index)].name));
-    settings.setValue(kDeviceLabelKey, chosen);
-    scanDevice_->setText(chosenDeviceText());
+    searchScanners([this](const std::vector<ScanDeviceInfo>& devices) {
+        QStringList labels;
+        const QString current = QSettings().value(kDeviceKey).toString();
+        int currentIndex = 0;
+        for (const ScanDeviceInfo& d : devices) {
+            if (QString::fromStdString(d.name) == current)
+                currentIndex = static_cast<int>(labels.size());
+            labels << QString::fromStdString(d.Label());
+        }
+        bool ok = false;
+        const QString chosen = QInputDialog::getItem(this, QString::fromUtf8("Scanner auswählen"),
+                                                     QString::fromUtf8("Gerät, von dem das Bild geholt wird:"),
+                                                     labels, currentIndex, false, &ok);
+        const qsizetype index = labels.indexOf(chosen);
+        if (!ok || index < 0)
+            return;
+        QSettings settings;
+        settings.setValue(kDeviceKey, QString::fromStdString(devices[static_cast<std::size_t>(index)].name));
+        settings.setValue(kDeviceLabelKey, chosen);
+        scanDevice_->setText(chosenDeviceText());
+    });
 }
 
 void TMainForm::ScanButtonClick()
 {
-    QString name = QSettings().value(kDeviceKey).toString();
-    QString label = QSettings().value(kDeviceLabelKey).toString();
-    std::string error;
-    if (name.isEmpty()) {
-        const std::vector<ScanDeviceInfo> devices = scannersOrMessage();
-        if (devices.empty())
-            return;
-        name = QString::fromStdString(devices.front().name);
-        label = QString::fromStdString(devices.front().Label());
-    }
-    std::unique_ptr<ScanDevice> device = ScanDevice::Open(name.toStdString(), &error);
-    if (!device) {
-        ShowMessage(error, "Fehler", MsgIcon::Error, MsgButtons::Ok);
+    // SANE serves one caller at a time: no scan while the search asks it.
+    if (SearchingScanners())
+        return;
+    const QString name = QSettings().value(kDeviceKey).toString();
+    if (!name.isEmpty()) {
+        scanFrom(*this, name, QSettings().value(kDeviceLabelKey).toString());
         return;
     }
-    TScanForm form(std::move(device), label.isEmpty() ? name : label, this);
-    // The worker's signals arrive queued on this thread, like the messages
-    // the scanning library would post.
-    connect(&form.Job(), &ScanJob::progress, this, [this](int p) { SetProSatus(p); }, Qt::QueuedConnection);
-    connect(
-        &form.Job(), &ScanJob::finished, this,
-        [this](int pictureId, bool cancelled, const QString& reason) {
-            SetProSatus(0);
-            if (pictureId > 0)
-                WMUser2(pictureId);
-            else if (cancelled)
-                ShowMessage("Der Scanvorgang wurde abgebrochen.", "Scannen", MsgIcon::Information, MsgButtons::Ok);
-            else
-                ShowMessage(reason.toStdString(), "Fehler", MsgIcon::Error, MsgButtons::Ok);
-        },
-        Qt::QueuedConnection);
-    form.exec();
+    // No scanner chosen: the first one found.
+    searchScanners([this](const std::vector<ScanDeviceInfo>& devices) {
+        scanFrom(*this, QString::fromStdString(devices.front().name),
+                 QString::fromStdString(devices.front().Label()));
+    });
 }
 
 void TMainForm::WMUser2(int pictureId)
@@ -142,6 +175,7 @@ void TMainForm::WMUser2(int pictureId)
     if (!picture.Bits)
         return;
     layout_->TakeOverPicture(std::move(picture));
+    pictureFile_.clear();
     crop_ = {0, 0, layout_->ImgW(), layout_->ImgH()};
     PictureChanged();
     // After a scan the facts show the bare numbers.

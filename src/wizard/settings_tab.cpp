@@ -120,7 +120,12 @@ QWidget* TMainForm::buildSettingsTab()
     paperButtons->addWidget(setup);
     paperButtons->addWidget(new QLabel(QString::fromUtf8("Drucker einrichten")));
     paperButtons->addStretch(1);
-    paperForm->addLayout(paperButtons, row, 0, 1, 4);
+    paperForm->addLayout(paperButtons, row++, 0, 1, 4);
+    auto* printer = new QLabel;
+    printer->setObjectName("PrinterLabel_");
+    printer->setWordWrap(true);
+    printerLabels_.push_back(printer);
+    paperForm->addWidget(printer, row, 0, 1, 4);
 
     auto* order = new QGroupBox("Reihenfolge");
     auto* orderLayout = new QVBoxLayout(order);

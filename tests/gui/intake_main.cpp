@@ -1,6 +1,7 @@
 // Test program of the picture intake: Qt offscreen, a private settings
 // folder, and SANE limited to its "test" backend through a private
 // configuration folder set before anything starts SANE.
+#include "platform/runtime_dir.h"
 #include "support/files.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     // Without a trailing ":" SANE reads this folder only, not the system's.
     setenv("SANE_CONFIG_DIR", g_saneConfigDir.c_str(), 1);
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config / "xdg"));
+    tapetra::EnsureRuntimeDir();
     QApplication app(argc, argv);
     QApplication::setOrganizationName("TapetraIntakeTest");
     ::testing::InitGoogleTest(&argc, argv);

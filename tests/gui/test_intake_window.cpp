@@ -320,6 +320,48 @@ TEST(LoadTab, CommandLinePictureOpensWithItsFolderSelected)
     QDir::setCurrent(previous);
 }
 
+TEST(LoadTab, CommandLinePictureIsShownInTheTreeAndMarkedInTheList)
+{
+    // The folder sits below many others and the file below many files, so
+    // that neither shows unless the views scroll to them.
+    TempDir root;
+    for (int i = 0; i < 40; ++i)
+        std::filesystem::create_directories(root / ("ordner" + std::to_string(100 + i)));
+    const std::string folder = root / "zz/bilder";
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 120; ++i)
+        WriteText(folder + "/notiz" + std::to_string(100 + i) + ".txt", "x");
+    writePicture(folder + "/zz-foto.png", PositionPicture(30, 20), kFileTypePng);
+
+    IntakeWizard w(QString::fromStdString(folder + "/zz-foto.png"));
+    auto* tree = w.find<QTreeView>("JamShellTree1");
+    auto* treeModel = qobject_cast<QFileSystemModel*>(tree->model());
+    QListView* list = w.list();
+    const auto inView = [](QAbstractItemView* view, const QModelIndex& index) {
+        return index.isValid() && view->viewport()->rect().contains(view->visualRect(index));
+    };
+    // Both models read their folders in the background; the views follow.
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            const QModelIndex current = tree->currentIndex();
+            const QModelIndex file = list->currentIndex();
+            return treeModel->filePath(current).toStdString() == folder && inView(tree, current) &&
+                   w.listModel()->fileName(file) == "zz-foto.png" && inView(list, file) &&
+                   list->selectionModel()->isSelected(file);
+        },
+        10000);
+    EXPECT_TRUE(shown) << "tree at " << treeModel->filePath(tree->currentIndex()).toStdString()
+                       << (inView(tree, tree->currentIndex()) ? " (in view)" : " (out of view)") << ", list at "
+                       << w.listModel()->fileName(list->currentIndex()).toStdString()
+                       << (inView(list, list->currentIndex()) ? " (in view)" : " (out of view)");
+    EXPECT_EQ(w.text("Breit"), "30 Pixels");
+    // Still so once every folder is read and sorted.
+    QTest::qWait(300);
+    EXPECT_TRUE(inView(tree, tree->currentIndex()));
+    EXPECT_TRUE(inView(list, list->currentIndex()));
+    EXPECT_EQ(w.listModel()->fileName(list->currentIndex()), "zz-foto.png");
+}
+
 TEST(LoadTab, CommandLineFileInAMissingFolderIsNotTakenFromTheProgramFolder)
 {
     // The start picture's name in a folder that does not exist: the loader

@@ -15,10 +15,15 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTimer>
 
 #include <sane/sane.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
 
 namespace tapetra::test {
 extern std::string g_saneConfigDir;
@@ -306,7 +311,8 @@ TEST(ScanTab, ChosenDeviceScansIntoTheCurrentPicture)
         input->accept();
     });
     QTest::mouseClick(w.find<ImageButton>("TSetupBtn"), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(QSettings().value("scanner/device").toString(), "test:1");
+    // The list comes from a worker thread; the dialog follows it.
+    ASSERT_TRUE(waitFor([] { return QSettings().value("scanner/device").toString() == "test:1"; }));
     EXPECT_TRUE(w.text("ScanDeviceLabel").contains("test:1"));
 
     // Scan in colour at 25 DPI.
@@ -385,8 +391,10 @@ TEST(ScanTab, CancelledFailedAndMissingScansChangeNothing)
 
     // Closing the dialog without scanning says nothing.
     w.messages.shown.clear();
-    WhenModal([](QWidget* dialog) { ClickButton(dialog, "CancelBtn"); });
+    bool closed = false;
+    WhenModal([&](QWidget* dialog) { closed = ClickButton(dialog, "CancelBtn"); });
     w.window->ScanButtonClick();
+    ASSERT_TRUE(waitFor([&] { return closed; }));
     QApplication::processEvents();
     EXPECT_TRUE(w.messages.shown.empty());
 
@@ -401,4 +409,93 @@ TEST(ScanTab, CancelledFailedAndMissingScansChangeNothing)
     // An unknown picture number changes nothing either.
     w.window->WMUser2(987654);
     unchanged();
+}
+
+TEST(ScanTab, WindowKeepsWorkingWhileScannersAreSought)
+{
+    QSettings().remove("scanner");
+    IntakeWizard w;
+    QTabWidget* tabs = w.window->PageControl2();
+    tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    // A search that lasts until the test lets it go; then it asks SANE.
+    std::promise<void> letGo;
+    const std::shared_future<void> go = letGo.get_future().share();
+    std::atomic<bool> searching{false};
+    w.window->ListScanners = [go, &searching](std::string* error) {
+        searching = true;
+        if (go.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            *error = "never let go";
+            return std::vector<ScanDeviceInfo>{};
+        }
+        return ListScanDevices(error);
+    };
+    QTest::mouseClick(w.find<ImageButton>("TSetupBtn"), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(waitFor([&] { return searching.load(); }, 5000));
+    EXPECT_TRUE(w.window->SearchingScanners());
+    EXPECT_EQ(w.window->StatusText(), "Suche Scanner...");
+    EXPECT_EQ(w.window->cursor().shape(), Qt::BusyCursor);
+
+    // Meanwhile the window handles events: a timer fires, a click switches the tab.
+    bool fired = false;
+    QTimer::singleShot(20, w.window.get(), [&] { fired = true; });
+    EXPECT_TRUE(waitFor([&] { return fired; }, 5000));
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
+    EXPECT_EQ(tabs->currentIndex(), 4);
+    // The scan buttons wait for the search instead of starting another.
+    w.window->SelectButtonClick();
+    w.window->ScanButtonClick();
+    EXPECT_TRUE(w.messages.shown.empty());
+    EXPECT_TRUE(w.window->SearchingScanners());
+
+    // Let go: SANE's devices are offered; cursor and status are back.
+    QStringList offered;
+    WhenModal([&](QWidget* dialog) {
+        auto* input = qobject_cast<QInputDialog*>(dialog);
+        ASSERT_NE(input, nullptr);
+        offered = input->comboBoxItems();
+        input->setTextValue(offered.value(0));
+        input->accept();
+    });
+    letGo.set_value();
+    ASSERT_TRUE(waitFor([] { return QSettings().value("scanner/device").toString() == "test:0"; }));
+    EXPECT_EQ(offered.size(), 2);
+    EXPECT_FALSE(w.window->SearchingScanners());
+    EXPECT_EQ(w.window->StatusText(), "Bereit");
+    EXPECT_NE(w.window->cursor().shape(), Qt::BusyCursor);
+    EXPECT_TRUE(w.messages.shown.empty());
+    QSettings().remove("scanner");
+}
+
+TEST(ScanTab, SearchThatFindsNothingOrFailsSaysSo)
+{
+    QSettings().remove("scanner");
+    const struct {
+        const char* what;
+        std::string error;
+        std::string text, caption;
+    } cases[] = {
+        {"no scanner", "",
+         "Es wurde kein Scanner gefunden. Bitte schließen Sie einen Scanner an und schalten Sie ihn ein.", "Scannen"},
+        {"SANE fails", "Die Scanner-Schnittstelle SANE lässt sich nicht starten (Out of memory).",
+         "Die Scanner-Schnittstelle SANE lässt sich nicht starten (Out of memory).", "Fehler"},
+    };
+    for (const auto& c : cases) {
+        IntakeWizard w;
+        w.window->ListScanners = [error = c.error](std::string* out) {
+            *out = error;
+            return std::vector<ScanDeviceInfo>{};
+        };
+        for (const auto click : {&TMainForm::SelectButtonClick, &TMainForm::ScanButtonClick}) {
+            w.messages.shown.clear();
+            (w.window.get()->*click)();
+            ASSERT_TRUE(waitFor([&] { return !w.messages.shown.empty(); })) << c.what;
+            ASSERT_EQ(w.messages.shown.size(), 1u) << c.what;
+            EXPECT_EQ(w.messages.shown[0].text, c.text) << c.what;
+            EXPECT_EQ(w.messages.shown[0].caption, c.caption) << c.what;
+            EXPECT_FALSE(w.window->SearchingScanners()) << c.what;
+            EXPECT_EQ(w.window->StatusText(), "Bereit") << c.what;
+        }
+    }
 }

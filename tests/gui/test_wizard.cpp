@@ -1,4 +1,5 @@
 // The wizard window driven as a user would, on Qt's offscreen platform.
+#include "platform/runtime_dir.h"
 #include "poster/preview.h"
 #include "raster/dibfile.h"
 #include "raster/program_files.h"
@@ -42,7 +43,7 @@ struct Wizard {
         options.printer = QtPrinter::ForPdf({}, *NamedPaper("A4", 300, 5));
         options.commandLineFile = std::move(commandLine);
         window = std::make_unique<TMainForm>(std::move(options));
-        window->AskPdfFileName = [this] { return QString::fromStdString(dir / "out.pdf"); };
+        window->AskPdfFileName = [this](const QString&) { return QString::fromStdString(dir / "out.pdf"); };
         window->resize(1100, 760);
     }
     ~Wizard()
@@ -61,6 +62,12 @@ struct Wizard {
     RecordingMessages messages;
     std::unique_ptr<TMainForm> window;
 };
+
+std::string FileText(const std::string& path)
+{
+    const auto bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
 
 int PdfPages(const std::string& pdf)
 {
@@ -272,6 +279,58 @@ TEST(Wizard, DragScrollingAddsTheWholeDistanceFromThePressPointAgain)
     EXPECT_EQ(w.find<QLabel>("WertungMemo")->text().toStdString(), w.window->Layout().WertungMemo());
 }
 
+TEST(Wizard, HelpButtonSaysWhereTheHelpPageIsWhenNoViewerOpensIt)
+{
+    // Stand-ins for xdg-open in a folder of their own on the search path.
+    TempDir bin;
+    const std::string marker = bin / "opened.txt";
+    const struct {
+        const char* what;
+        const char* opener; // script body; nullptr: there is no xdg-open at all
+        bool page;          // the help page is there
+        bool told;          // the user is told where the page is
+    } cases[] = {
+        {"a viewer opens it", "echo \"$1\" > " "OPENED" "\nexit 0", true, false},
+        {"no program for HTML pages", "echo \"$1\" > " "OPENED" "\nexit 3", true, true},
+        {"no xdg-open", nullptr, true, true},
+        {"no help page", "echo \"$1\" > " "OPENED" "\nexit 0", false, true},
+    };
+    const QByteArray path = qgetenv("PATH");
+    for (const auto& c : cases) {
+        Wizard w;
+        const std::string page = w.dir / "poster.html";
+        if (c.page)
+            WriteText(page, "<html></html>");
+        std::filesystem::remove(bin / "xdg-open");
+        std::filesystem::remove(marker);
+        if (c.opener) {
+            std::string script = std::string("#!/bin/sh\n") + c.opener + "\n";
+            script.replace(script.find("OPENED"), 6, Q(marker));
+            WriteText(bin / "xdg-open", script);
+            std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        }
+        qputenv("PATH", QByteArray::fromStdString(bin.path() + ":/usr/bin:/bin"));
+        QTest::mouseClick(w.find<ImageButton>("HilfeBtn"), Qt::LeftButton, {}, QPoint(5, 5));
+        // Done when the opener has run, or the user was told.
+        (void)QTest::qWaitFor([&] { return !w.messages.shown.empty() || std::filesystem::exists(marker); }, 10000);
+        QTest::qWait(100); // an exit code still on its way
+        qputenv("PATH", path);
+        if (!c.page) {
+            EXPECT_FALSE(std::filesystem::exists(marker)) << c.what; // nothing to open
+        } else if (c.opener) {
+            EXPECT_EQ(FileText(marker), page + "\n") << c.what;
+        }
+        if (!c.told) {
+            EXPECT_TRUE(w.messages.shown.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(w.messages.shown.size(), 1u) << c.what;
+        EXPECT_EQ(w.messages.shown[0].caption, "Hilfe") << c.what;
+        EXPECT_NE(w.messages.shown[0].text.find("\n" + page), std::string::npos)
+            << c.what << ": " << w.messages.shown[0].text;
+    }
+}
+
 TEST(Wizard, ProgressPanelRepaintsWhenTheValueFalls)
 {
     ProgressPanel panel;
@@ -292,6 +351,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("XDG_CONFIG_HOME", QByteArray("/tmp/tapetra-gui-test-config"));
+    tapetra::EnsureRuntimeDir();
     QApplication app(argc, argv);
     QApplication::setOrganizationName("TapetraTest");
     ::testing::InitGoogleTest(&argc, argv);

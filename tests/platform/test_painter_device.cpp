@@ -1,4 +1,5 @@
 #include "platform/painter_device.h"
+#include "platform/runtime_dir.h"
 #include "raster/bitmap_device.h"
 #include "raster/drawdib.h"
 #include "support/pictures.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    tapetra::EnsureRuntimeDir();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
