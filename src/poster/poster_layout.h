@@ -15,19 +15,23 @@
 
 namespace tapetra {
 
+// The option check boxes as the geometry and the sheet composition read them
+// (copied by UpdateOptions). "Kleberand" is the glue margin: a strip of gx %
+// of the page at the right and gy % at the bottom of every sheet, covered by
+// the next sheet when the poster is glued together.
 struct PosterOptions {
-    bool OptDoppelt = false;
-    bool OptSchnitt = true;
-    bool OptKlebe = true;
-    bool OptNoRandLines = true;
-    bool OptZentr = false;
-    bool OptUseAll = false;
-    bool OptNotVerz = true;
-    bool OptCutHints = true;
-    bool OptKlrand = true;
-    bool OptKlPrint = false;
-    bool OptNoKlR = true;
-    bool OptKrShow = false;
+    bool OptDoppelt = false;    // "Doppelte Linienstärke": cut and glue lines four pixels thick instead of two
+    bool OptSchnitt = true;     // "Schneidelinien": dotted cut lines at the sheet's top and left picture edge
+    bool OptKlebe = true;       // "Klebelinien": dash-dot glue lines at the right and bottom picture edge
+    bool OptNoRandLines = true; // "Keine Linien am Posterrand": no lines along the poster's outer edges
+    bool OptZentr = false;      // "Zentrieren": the picture centred on the grid of whole sheets
+    bool OptUseAll = false;     // "Blatt voll nutzen": sizes in whole sheets only
+    bool OptNotVerz = true;     // "Nicht verzerren": the other side follows the picture's aspect
+    bool OptCutHints = true;    // "Hinweise auf Rand drucken": the hint text on the glue strips
+    bool OptKlrand = true;      // "Kleberand": sheets keep a glue strip (else the whole page carries picture)
+    bool OptKlPrint = false;    // "Kleberand bedrucken": the picture continues over the glue strips
+    bool OptNoKlR = true;       // "Kein Kleberand am Posterrand": the last column and row use their strip for picture
+    bool OptKrShow = false;     // "Kleberand anzeigen": the size tab's preview shows the glue strips
 };
 
 inline constexpr int kMaxSheets = 101; // Skipped holds 101 x 101 sheets
