@@ -11,7 +11,8 @@ int RunLayout(int argc, char** argv);
 int RunSheet(int argc, char** argv);
 int RunPoster(int argc, char** argv);
 int RunApply(int argc, char** argv);
-// The operations that `apply` takes, for its --help.
+// The operations that `apply` takes, for its --help: made from the operation
+// catalogue.
 const char* ApplyUsage();
 
 // Parses a whole decimal integer; false for anything else.

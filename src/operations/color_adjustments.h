@@ -10,8 +10,9 @@
 //   rewrite the two palette entries, the others leave them alone
 //   (NotApplicable).
 // Channel values are 0 … 255, divisions truncate toward zero, results are
-// limited to 0 … 255. Parameters outside the dialogs' ranges are computed
-// with the same formulas without overflowing.
+// limited to 0 … 255. Parameters outside the dialogs' ranges (the operation
+// catalogue holds them) are computed with the same formulas without
+// overflowing.
 //
 // Progress: 0 at the start and at the end; in between i * 100 / (n - 1) for
 // palette entry i of n, or for row y of a picture h rows high.
@@ -25,21 +26,6 @@
 #include <cstdint>
 
 namespace tapetra {
-
-// Ranges the dialogs offer.
-struct IntRange {
-    int lo, hi;
-    bool contains(long long v) const { return v >= lo && v <= hi; }
-};
-inline constexpr IntRange kHelligkeitRange{-127, 127};
-inline constexpr IntRange kKontrastRange{0, 200};   // 100 leaves the picture as it is
-inline constexpr IntRange kSaettigungRange{-100, 100};
-inline constexpr IntRange kHighMidShadowRange{0, 255};
-inline constexpr IntRange kRedGreenBlueRange{-100, 100};
-inline constexpr IntRange kColorizeRange{0, 255};
-inline constexpr double kGammaMin = 0.1, kGammaMax = 8.9;
-inline constexpr IntRange kPosterRange{1, 7};       // low bits cleared
-inline constexpr IntRange kSolarRange{1, 255};
 
 // c' = 255 - c.
 OpStatus DibInvert(TDib& dib, const TDib* mask = nullptr, const ProgressFn& progress = {});

@@ -10,8 +10,6 @@
 #include "filters.h"
 #include "pixel_passes.h"
 
-#include "raster/user_messages.h"
-
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -113,11 +111,6 @@ bool Convolve(TDib& dib, const TDib& work, const std::vector<Tap>& taps, const T
     return true;
 }
 
-void ShowNoMemory()
-{
-    ShowMessage(kFilterNoMemoryText, kFilterNoMemoryCaption, MsgIcon::Error);
-}
-
 } // namespace
 
 OpStatus DibFilter(TDib& dib, const TFilterRecord& filter, const TDib* mask, const ProgressFn& progress)
@@ -145,10 +138,8 @@ OpStatus DibFilter(TDib& dib, const TFilterRecord& filter, const TDib* mask, con
     const std::int64_t largest = std::max(-minSum, maxSum);
 
     TDib work;
-    if (!MakeFilterWorkingCopy(dib, work, progress)) {
-        ShowNoMemory();
+    if (!MakeFilterWorkingCopy(dib, work, progress))
         return OpStatus::NoMemory;
-    }
     // Every partial sum lies between minSum and maxSum, so the type that holds
     // both ends never overflows.
     bool ok;
@@ -158,10 +149,8 @@ OpStatus DibFilter(TDib& dib, const TFilterRecord& filter, const TDib* mask, con
         ok = Convolve<std::int32_t>(dib, work, taps, filter, minSum, maxSum, mask, progress);
     else
         ok = Convolve<std::int64_t>(dib, work, taps, filter, minSum, maxSum, mask, progress);
-    if (!ok) { // nothing has been written yet
-        ShowNoMemory();
+    if (!ok) // nothing has been written yet
         return OpStatus::NoMemory;
-    }
     return OpStatus::Done;
 }
 

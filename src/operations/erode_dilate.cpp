@@ -4,8 +4,6 @@
 #include "filters.h"
 #include "pixel_passes.h"
 
-#include "raster/user_messages.h"
-
 #include <algorithm>
 #include <new>
 #include <vector>
@@ -41,10 +39,8 @@ OpStatus WindowSumFilter(TDib& dib, const TDib* mask, const ProgressFn& progress
             ok = false;
         }
     }
-    if (!ok) {
-        ShowMessage(kFilterNoMemoryText, kFilterNoMemoryCaption, MsgIcon::Error);
+    if (!ok)
         return OpStatus::NoMemory;
-    }
 
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* r0 = DibRow(work, y);

@@ -7,14 +7,16 @@
 // writes only the pixels inside the selection mask (nullptr = all); near the
 // mask's edge the window still sees the unselected neighbours. Palette
 // pictures are left alone (NotApplicable). When the working copy cannot be
-// made, the message kFilterNoMemoryText is shown and the picture stays as it
-// was (NoMemory).
+// made the picture stays as it was (NoMemory); the operation shows no
+// message, so a preview can run it again and again, and its caller tells the
+// user (the operation catalogue holds the text).
 //
 // Progress: 0 at the start and at the end, row * 100 / (height - 1) while the
 // working copy is filled and again while filtering.
 #pragma once
 
 #include "filter_record.h"
+#include "menu_caption.h"
 #include "op_status.h"
 
 #include "raster/progress.h"
@@ -25,9 +27,6 @@
 #include <string_view>
 
 namespace tapetra {
-
-inline constexpr const char* kFilterNoMemoryText = "Fehler: Nicht genügent Speicher für diese Aktion!";
-inline constexpr const char* kFilterNoMemoryCaption = "Fehler";
 
 // The picture (24 bits) with a 2-pixel border on every side that repeats the
 // nearest edge pixel: 4 pixels wider and 4 rows higher; picture pixel (x, y)
@@ -57,9 +56,6 @@ struct FixedFilter {
 
 // The twelve fixed filters of the image menu, in menu order.
 const std::array<FixedFilter, 12>& FixedFilters();
-
-// A menu caption without its "&".
-std::string StripAccelerator(std::string_view caption);
 
 // The fixed filter with this caption (with or without its "&"), or nullptr.
 const FixedFilter* FindFixedFilter(std::string_view caption);

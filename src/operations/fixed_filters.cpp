@@ -77,26 +77,10 @@ const std::array<FixedFilter, 12>& FixedFilters()
     return filters;
 }
 
-std::string StripAccelerator(std::string_view caption)
-{
-    std::string out;
-    out.reserve(caption.size());
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&') {
-            if (i + 1 < caption.size() && caption[i + 1] == '&') // "&&" stands for "&"
-                out += caption[++i];
-            continue;
-        }
-        out += caption[i];
-    }
-    return out;
-}
-
 const FixedFilter* FindFixedFilter(std::string_view caption)
 {
-    const std::string wanted = StripAccelerator(caption);
     for (const FixedFilter& f : FixedFilters())
-        if (StripAccelerator(f.caption) == wanted)
+        if (SameCaption(f.caption, caption))
             return &f;
     return nullptr;
 }

@@ -2,6 +2,7 @@
 // called in-process.
 #include "operations/color_adjustments.h"
 #include "operations/filters.h"
+#include "operations/operation_catalogue.h"
 #include "raster/codecs/errors.h"
 #include "raster/dibfile.h"
 #include "support/cli_run.h"
@@ -191,14 +192,16 @@ TEST(CliApply, BadArgumentsAndOutOfRangeParametersAreRefused)
         {io + " Colorize=-1,3", "HUE must lie in 0..255"},
         {io + " Gamma=9", "G must lie in 0.1..8.9"},
         {io + " Gamma=0.05", "G must lie in 0.1..8.9"},
-        {io + " Gamma=nan", "Gamma expects"},
+        {io + " Gamma=nan", "G must be a number in 0.1..8.9"},
+        {io + " Gamma=1,8", "Gamma expects Gamma=G"},
         {io + " Gamma=", "Gamma expects"},
         {io + " DibPoster=0", "N must lie in 1..7"},
         {io + " DibPoster=8", "N must lie in 1..7"},
         {io + " DibSolar=0", "T must lie in 1..255"},
         {io + " DibFilter", "DibFilter expects"},
-        {io + " DibFilter=Weichzeichner", "no such filter"},
+        {io + " DibFilter=Weichzeichner", "CAPTION must be one of \"Ecken hervorheben\""},
         {io + " DibFilter=@nofile", "expects DibFilter=@FILE:NAME"},
+        {io + " DibFilter=@:Kanten", "FILE must not be empty"},
         {io + " DibInvert Helligkeit=500", "B must lie in"},
     };
     for (const Case& c : cases) {
@@ -234,4 +237,37 @@ TEST(CliApply, UnreadableFilesAreExitOneWithTheErrorText)
         EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << ": " << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "out.png")) << c.args;
     }
+}
+
+// A filter that cannot get its working copy: the text its Part gives, exit 1,
+// and no output.
+TEST(CliApply, NoMemoryPrintsTheOperationsFailureText)
+{
+    TempDir dir;
+    TDib wide; // the working copy would be 4 pixels wider than any picture may be
+    newdib(wide, kMaxDibSide - 2, 1, 24, nullptr, 0);
+    ASSERT_NE(wide.Bits, nullptr);
+    ASSERT_EQ(SaveDib(wide, dir / "wide.png", kFileTypePng), 1);
+    for (const char* op : {"DibErodeFilter", "'DibFilter=Stark Weichzeichnen'"}) {
+        const CliRun r = Cli(dir, "apply " + Q(dir / "wide.png") + " " + Q(dir / "out.png") + " " + op);
+        EXPECT_EQ(r.status, 1) << op;
+        EXPECT_NE(r.err.find("Fehler: Nicht genügent Speicher für diese Aktion!"), std::string::npos) << op << ": "
+                                                                                                         << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.png")) << op;
+    }
+}
+
+// The usage text is made from the operation catalogue: every form of every
+// operation is listed.
+TEST(CliApply, HelpListsEveryOperationOfTheCatalogue)
+{
+    TempDir dir;
+    const CliRun r = Cli(dir, "apply --help");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto listed = [&](const std::string& syntax) { // as a whole word, at the start of its line
+        return r.out.find(" " + syntax + " ") != std::string::npos || r.out.find(" " + syntax + "\n") != std::string::npos;
+    };
+    for (const Operation& op : OperationCatalogue())
+        for (const ParamForm& form : op.forms)
+            EXPECT_TRUE(listed(form.Syntax(op.name))) << form.Syntax(op.name) << "\n" << r.out;
 }

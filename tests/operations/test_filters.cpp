@@ -236,8 +236,9 @@ TEST(DibFilter, RefusesWhatItCannotFilter)
 }
 
 // The widest picture there is cannot get a working copy 4 pixels wider: the
-// message is shown and the picture stays.
-TEST(DibFilter, NoWorkingCopyShowsTheMessageAndKeepsThePicture)
+// picture stays, and no message box interrupts (a preview may run the filter
+// again and again; the caller tells the user).
+TEST(DibFilter, NoWorkingCopyKeepsThePictureAndShowsNothing)
 {
     TDib wide;
     newdib(wide, kMaxDibSide - 2, 1, 24, nullptr, 0);
@@ -253,10 +254,7 @@ TEST(DibFilter, NoWorkingCopyShowsTheMessageAndKeepsThePicture)
     for (const auto& op : ops) {
         RecordingMessages messages;
         EXPECT_EQ(op(wide), OpStatus::NoMemory);
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].text, "Fehler: Nicht genügent Speicher für diese Aktion!");
-        EXPECT_EQ(messages.shown[0].caption, "Fehler");
-        EXPECT_EQ(messages.shown[0].icon, MsgIcon::Error);
+        EXPECT_TRUE(messages.shown.empty());
         EXPECT_EQ(PixelBytes(wide), bytes);
     }
 }
