@@ -2,9 +2,9 @@
 // wall time and peak memory against the page plus the picture.
 #include "bench_util.h"
 #include "poster/sheet_composition.h"
-#include "raster/bitmap_device.h"
-#include "raster/demo_picture.h"
-#include "raster/rastra.h"
+#include "raster/device/bitmap_device.h"
+#include "raster/picture/demo_picture.h"
+#include "raster/picture/rastra.h"
 
 #include <cstring>
 #include <string>

@@ -1,11 +1,11 @@
 // DrawDib's row routine on the software device, and the cost of fresh picture
 // memory with and without huge pages.
 #include "bench_util.h"
-#include "raster/bitmap_device.h"
-#include "raster/demo_picture.h"
-#include "raster/drawdib.h"
-#include "raster/pixel_memory.h"
-#include "raster/rastra.h"
+#include "raster/device/bitmap_device.h"
+#include "raster/picture/demo_picture.h"
+#include "raster/device/drawdib.h"
+#include "raster/picture/pixel_memory.h"
+#include "raster/picture/rastra.h"
 
 #include <sys/mman.h>
 

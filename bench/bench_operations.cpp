@@ -3,8 +3,8 @@
 #include "bench_util.h"
 #include "operations/color_adjustments.h"
 #include "operations/filters.h"
-#include "raster/demo_picture.h"
-#include "raster/rastra.h"
+#include "raster/picture/demo_picture.h"
+#include "raster/picture/rastra.h"
 
 #include <cstdio>
 #include <cstring>

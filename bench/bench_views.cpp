@@ -8,9 +8,9 @@
 #include "poster/printer.h"
 #include "poster/sheet_composition.h"
 #include "poster/sheet_export.h"
-#include "raster/demo_picture.h"
-#include "raster/drawdib.h"
-#include "raster/rounding.h"
+#include "raster/picture/demo_picture.h"
+#include "raster/device/drawdib.h"
+#include "raster/picture/rounding.h"
 
 #include <QGuiApplication>
 #include <QImage>

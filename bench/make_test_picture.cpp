@@ -1,8 +1,8 @@
 // Writes the benchmarks' test picture: the colourful demo picture of the
 // given size as a picture file in the format of the name's extension.
 //   make_test_picture OUT WIDTH HEIGHT [JPEG-QUALITY]
-#include "raster/demo_picture.h"
-#include "raster/dibfile.h"
+#include "raster/picture/demo_picture.h"
+#include "raster/files/dibfile.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // back out with the same codec.
 #pragma once
 
-#include "raster/codecs/codec.h"
-#include "raster/rastra.h"
+#include "raster/files/codecs/codec.h"
+#include "raster/picture/rastra.h"
 
 #include <cstdint>
 #include <cstdlib>

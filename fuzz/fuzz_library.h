@@ -3,10 +3,10 @@
 // error, and write small pictures back out with the same codec.
 #pragma once
 
-#include "raster/codecs/codec.h"
-#include "raster/codecs/lib_support.h"
-#include "raster/codecs/library_codecs.h"
-#include "raster/rastra.h"
+#include "raster/files/codecs/codec.h"
+#include "raster/files/codecs/lib_support.h"
+#include "raster/files/codecs/library_codecs.h"
+#include "raster/picture/rastra.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // libFuzzer target for OpenDib as a whole: recognition by content over every
 // codec, then the decoder it chose.
 #include "fuzz_library.h"
-#include "raster/dibfile.h"
+#include "raster/files/dibfile.h"
 
 #include <span>
 

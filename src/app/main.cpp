@@ -2,7 +2,7 @@
 #include "platform/qt_messages.h"
 #include "platform/qt_translations.h"
 #include "platform/runtime_dir.h"
-#include "raster/device.h"
+#include "raster/device/device.h"
 #include "wizard/main_form.h"
 #include "wizard/printer_setup_form.h"
 

@@ -3,10 +3,10 @@
 // boundaries and the scaling of a printed poster are easy to judge. Written
 // as a JPEG file.
 //   make_start_picture OUT [SIZE]
-#include "raster/bitmap_device.h"
-#include "raster/demo_picture.h"
-#include "raster/dibfile.h"
-#include "raster/rastra.h"
+#include "raster/device/bitmap_device.h"
+#include "raster/picture/demo_picture.h"
+#include "raster/files/dibfile.h"
+#include "raster/picture/rastra.h"
 
 #include <cmath>
 #include <cstdio>

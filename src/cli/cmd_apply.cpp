@@ -5,7 +5,7 @@
 
 #include "operations/operation_catalogue.h"
 #include "operations/selection.h"
-#include "raster/dibfile.h"
+#include "raster/files/dibfile.h"
 
 #include <cstdio>
 #include <string>

@@ -2,7 +2,7 @@
 // and writes it in the format of --type or of OUT's extension.
 #include "commands.h"
 
-#include "raster/dibfile.h"
+#include "raster/files/dibfile.h"
 
 #include <cerrno>
 #include <cstdio>

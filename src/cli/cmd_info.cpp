@@ -1,7 +1,7 @@
 // tapetra-cli info FILE: size and depth of a picture file as one JSON line.
 #include "commands.h"
 
-#include "raster/dibfile.h"
+#include "raster/files/dibfile.h"
 
 #include <cstdio>
 

@@ -7,8 +7,8 @@
 
 #include "poster/pdf_printer.h"
 #include "poster/print_job.h"
-#include "raster/codecs/jpeg.h"
-#include "raster/whole_file.h"
+#include "raster/files/codecs/jpeg.h"
+#include "raster/files/whole_file.h"
 
 #ifdef TAPETRA_HAVE_QT
 #include "platform/qt_printer.h"

@@ -5,8 +5,8 @@
 #include "poster_args.h"
 
 #include "poster/sheet_export.h"
-#include "raster/dibfile.h"
-#include "raster/rastra.h"
+#include "raster/files/dibfile.h"
+#include "raster/picture/rastra.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "commands.h"
 #include "poster_args.h"
 
-#include "raster/dibfile.h"
+#include "raster/files/dibfile.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,8 +2,8 @@
 
 #include "commands.h"
 #include "poster/poster_settings.h"
-#include "raster/dibfile.h"
-#include "raster/rastra.h"
+#include "raster/files/dibfile.h"
+#include "raster/picture/rastra.h"
 
 #include <algorithm>
 #include <charconv>

@@ -20,8 +20,8 @@
 
 #include "op_status.h"
 
-#include "raster/progress.h"
-#include "raster/tdib.h"
+#include "raster/base/progress.h"
+#include "raster/picture/tdib.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 
 #include "cp1252.h"
 
-#include "raster/program_files.h"
-#include "raster/whole_file.h"
+#include "raster/files/program_files.h"
+#include "raster/files/whole_file.h"
 
 #include <algorithm>
 #include <cstdio>

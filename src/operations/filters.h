@@ -19,8 +19,8 @@
 #include "menu_caption.h"
 #include "op_status.h"
 
-#include "raster/progress.h"
-#include "raster/tdib.h"
+#include "raster/base/progress.h"
+#include "raster/picture/tdib.h"
 
 #include <array>
 #include <string>

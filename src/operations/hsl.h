@@ -1,7 +1,7 @@
 // Hue, saturation and lightness to red, green and blue, all in integers 0 … 255.
 #pragma once
 
-#include "raster/standard_palettes.h"
+#include "raster/picture/standard_palettes.h"
 
 namespace tapetra {
 

@@ -13,8 +13,8 @@
 #include "op_status.h"
 #include "operation_params.h"
 
-#include "raster/progress.h"
-#include "raster/tdib.h"
+#include "raster/base/progress.h"
+#include "raster/picture/tdib.h"
 
 #include <cstdint>
 #include <initializer_list>

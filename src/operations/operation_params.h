@@ -7,7 +7,7 @@
 // dialogs, which read the ranges, steps, choices and defaults from it.
 #pragma once
 
-#include "raster/dib_types.h"
+#include "raster/picture/dib_types.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,8 +6,8 @@
 #include "op_status.h"
 #include "selection.h"
 
-#include "raster/progress.h"
-#include "raster/tdib.h"
+#include "raster/base/progress.h"
+#include "raster/picture/tdib.h"
 
 #include <array>
 #include <cstdint>

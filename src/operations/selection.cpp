@@ -1,6 +1,6 @@
 #include "selection.h"
 
-#include "raster/rastra.h"
+#include "raster/picture/rastra.h"
 
 #include <array>
 

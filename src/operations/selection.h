@@ -5,7 +5,7 @@
 // take it as a pointer: nullptr means everything is selected.
 #pragma once
 
-#include "raster/tdib.h"
+#include "raster/picture/tdib.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "pixel_passes.h"
 #include "simd_x86.h"
 
-#include "raster/rastra.h"
+#include "raster/picture/rastra.h"
 
 #include <algorithm>
 #include <cmath>

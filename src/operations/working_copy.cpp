@@ -1,7 +1,7 @@
 #include "filters.h"
 #include "pixel_passes.h"
 
-#include "raster/rastra.h"
+#include "raster/picture/rastra.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "emf_drawing.h"
 
-#include "raster/codecs/errors.h"
-#include "raster/rastra.h"
-#include "raster/whole_file.h"
+#include "raster/files/codecs/errors.h"
+#include "raster/picture/rastra.h"
+#include "raster/files/whole_file.h"
 
 #include <emf2svg.h>
 

@@ -3,8 +3,8 @@
 // 24-bit picture on white.
 #pragma once
 
-#include "raster/progress.h"
-#include "raster/tdib.h"
+#include "raster/base/progress.h"
+#include "raster/picture/tdib.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "painter_device.h"
 
-#include "raster/dib_rows.h"
+#include "raster/picture/dib_rows.h"
 
 #include <QFontMetrics>
 #include <QImage>

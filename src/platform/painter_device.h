@@ -2,7 +2,7 @@
 // PDF pages and QImages.
 #pragma once
 
-#include "raster/device.h"
+#include "raster/device/device.h"
 
 #include <QFont>
 

@@ -1,7 +1,7 @@
 #include "pdf_pages.h"
 
-#include "raster/dibfile.h"
-#include "raster/rastra.h"
+#include "raster/files/dibfile.h"
+#include "raster/picture/rastra.h"
 
 #include <poppler-document.h>
 #include <poppler-global.h>

@@ -2,7 +2,7 @@
 // at a chosen resolution and written as a JPEG file "1.jpg", "2.jpg", ...
 #pragma once
 
-#include "raster/progress.h"
+#include "raster/base/progress.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Message boxes for code without windows of its own.
 #pragma once
 
-#include "raster/user_messages.h"
+#include "raster/base/user_messages.h"
 
 namespace tapetra {
 

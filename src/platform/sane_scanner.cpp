@@ -1,6 +1,6 @@
 #include "sane_scanner.h"
 
-#include "raster/rastra.h"
+#include "raster/picture/rastra.h"
 
 #include <sane/sane.h>
 #include <sane/saneopts.h>

@@ -4,8 +4,8 @@
 // that carries the picture's number.
 #pragma once
 
-#include "raster/progress.h"
-#include "raster/tdib.h"
+#include "raster/base/progress.h"
+#include "raster/picture/tdib.h"
 
 #include <QObject>
 #include <QString>

@@ -6,9 +6,9 @@
 
 #include "print_job.h"
 #include "printer.h"
-#include "raster/pdf_device.h"
-#include "raster/pdf_document.h"
-#include "raster/safe_file.h"
+#include "raster/pdf/pdf_device.h"
+#include "raster/pdf/pdf_document.h"
+#include "raster/files/safe_file.h"
 
 #include <cstdint>
 #include <memory>

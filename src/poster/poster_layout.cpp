@@ -1,7 +1,7 @@
 #include "poster_layout.h"
 
-#include "raster/rastra.h"
-#include "raster/rounding.h"
+#include "raster/picture/rastra.h"
+#include "raster/picture/rounding.h"
 
 #include <cmath>
 #include <cstring>

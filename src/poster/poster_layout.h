@@ -6,7 +6,7 @@
 
 #include "controls.h"
 #include "printer.h"
-#include "raster/tdib.h"
+#include "raster/picture/tdib.h"
 
 #include <array>
 #include <cstdint>

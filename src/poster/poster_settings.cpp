@@ -1,7 +1,7 @@
 #include "poster_settings.h"
 
-#include "raster/program_files.h"
-#include "raster/user_messages.h"
+#include "raster/files/program_files.h"
+#include "raster/base/user_messages.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "preview.h"
 
-#include "raster/rounding.h"
+#include "raster/picture/rounding.h"
 #include "sheet_composition.h"
 
 namespace tapetra {

@@ -4,7 +4,7 @@
 
 #include "poster_layout.h"
 #include "poster_plan.h"
-#include "raster/device.h"
+#include "raster/device/device.h"
 
 #include <optional>
 

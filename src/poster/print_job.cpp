@@ -1,8 +1,8 @@
 #include "print_job.h"
 
-#include "raster/bitmap_device.h"
-#include "raster/drawdib.h"
-#include "raster/rastra.h"
+#include "raster/device/bitmap_device.h"
+#include "raster/device/drawdib.h"
+#include "raster/picture/rastra.h"
 #include "sheet_composition.h"
 
 #include <cstring>

@@ -5,8 +5,8 @@
 
 #include "poster_layout.h"
 #include "poster_plan.h"
-#include "raster/device.h"
-#include "raster/progress.h"
+#include "raster/device/device.h"
+#include "raster/base/progress.h"
 
 #include <string>
 

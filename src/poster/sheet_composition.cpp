@@ -1,8 +1,8 @@
 #include "sheet_composition.h"
 
-#include "raster/drawdib.h"
-#include "raster/font_engine.h"
-#include "raster/rounding.h"
+#include "raster/device/drawdib.h"
+#include "raster/device/font_engine.h"
+#include "raster/picture/rounding.h"
 
 namespace tapetra {
 

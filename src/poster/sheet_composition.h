@@ -5,7 +5,7 @@
 #pragma once
 
 #include "poster_plan.h"
-#include "raster/device.h"
+#include "raster/device/device.h"
 
 #include <string>
 

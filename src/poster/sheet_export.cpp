@@ -1,10 +1,10 @@
 #include "sheet_export.h"
 
-#include "raster/bitmap_device.h"
-#include "raster/dibfile.h"
-#include "raster/rastra.h"
-#include "raster/rounding.h"
-#include "raster/user_messages.h"
+#include "raster/device/bitmap_device.h"
+#include "raster/files/dibfile.h"
+#include "raster/picture/rastra.h"
+#include "raster/picture/rounding.h"
+#include "raster/base/user_messages.h"
 #include "sheet_composition.h"
 
 #include <cstring>

@@ -4,8 +4,8 @@
 
 #include "poster_layout.h"
 #include "poster_plan.h"
-#include "raster/device.h"
-#include "raster/tdib.h"
+#include "raster/device/device.h"
+#include "raster/picture/tdib.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 
 #include "platform/painter_device.h"
 #include "poster/poster_layout.h"
-#include "raster/drawdib.h"
+#include "raster/device/drawdib.h"
 
 #include <QPainter>
 

@@ -8,9 +8,9 @@
 
 #include "platform/emf_drawing.h"
 #include "platform/pdf_pages.h"
-#include "raster/dibfile.h"
-#include "raster/program_files.h"
-#include "raster/user_messages.h"
+#include "raster/files/dibfile.h"
+#include "raster/files/program_files.h"
+#include "raster/base/user_messages.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -7,7 +7,7 @@
 #include "picture_intake.h"
 #include "tab_page.h"
 
-#include "raster/user_messages.h"
+#include "raster/base/user_messages.h"
 
 #include <QComboBox>
 #include <QDir>

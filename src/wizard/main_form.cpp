@@ -16,10 +16,10 @@
 #include "poster/print_job.h"
 #include "poster/printer_choice.h"
 #include "poster/sheet_export.h"
-#include "raster/dibfile.h"
-#include "raster/program_files.h"
-#include "raster/rastra.h"
-#include "raster/user_messages.h"
+#include "raster/files/dibfile.h"
+#include "raster/files/program_files.h"
+#include "raster/picture/rastra.h"
+#include "raster/base/user_messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>

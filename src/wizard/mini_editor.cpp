@@ -1,7 +1,7 @@
 #include "mini_editor.h"
 
 #include "platform/painter_device.h"
-#include "raster/drawdib.h"
+#include "raster/device/drawdib.h"
 
 #include <QPainter>
 #include <utility>

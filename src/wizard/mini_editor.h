@@ -2,7 +2,7 @@
 // handed to it and gives it back when it closes.
 #pragma once
 
-#include "raster/tdib.h"
+#include "raster/picture/tdib.h"
 
 #include <QDialog>
 

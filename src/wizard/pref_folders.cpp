@@ -1,7 +1,7 @@
 #include "pref_folders.h"
 
-#include "raster/program_files.h"
-#include "raster/whole_file.h"
+#include "raster/files/program_files.h"
+#include "raster/files/whole_file.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include "poster/preview.h"
 #include "poster/sheet_composition.h"
 #include "poster/sheet_export.h"
-#include "raster/drawdib.h"
-#include "raster/rounding.h"
+#include "raster/device/drawdib.h"
+#include "raster/picture/rounding.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

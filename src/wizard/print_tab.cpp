@@ -6,7 +6,7 @@
 #include "preview_boxes.h"
 #include "tab_page.h"
 
-#include "raster/user_messages.h"
+#include "raster/base/user_messages.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 
 #include "platform/printer_catalog.h"
 #include "platform/printer_store.h"
-#include "raster/user_messages.h"
+#include "raster/base/user_messages.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

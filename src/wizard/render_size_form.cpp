@@ -3,7 +3,7 @@
 #include "dialog_buttons.h"
 #include "model_binding.h"
 
-#include "raster/rastra.h"
+#include "raster/picture/rastra.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "scan_form.h"
 
-#include "raster/user_messages.h"
+#include "raster/base/user_messages.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

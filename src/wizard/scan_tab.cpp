@@ -8,7 +8,7 @@
 
 #include "platform/sane_scanner.h"
 #include "platform/scan_device_search.h"
-#include "raster/user_messages.h"
+#include "raster/base/user_messages.h"
 
 #include <QGridLayout>
 #include <QInputDialog>

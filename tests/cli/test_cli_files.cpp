@@ -1,6 +1,6 @@
 // tapetra-cli info and convert, run as the program they are.
-#include "raster/codecs/errors.h"
-#include "raster/dibfile.h"
+#include "raster/files/codecs/errors.h"
+#include "raster/files/dibfile.h"
 #include "support/cli_run.h"
 #include "support/codec_pictures.h"
 #include "support/files.h"

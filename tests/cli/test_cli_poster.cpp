@@ -1,7 +1,7 @@
 // tapetra-cli layout and sheet: the poster engine driven as a script would.
 #include "poster/sheet_composition.h"
-#include "raster/bitmap_device.h"
-#include "raster/dibfile.h"
+#include "raster/device/bitmap_device.h"
+#include "raster/files/dibfile.h"
 #include "support/cli_run.h"
 #include "support/pictures.h"
 

@@ -1,5 +1,5 @@
 // tapetra-cli poster: the print job to PDF, checked with poppler's tools.
-#include "raster/dibfile.h"
+#include "raster/files/dibfile.h"
 #include "support/cli_run.h"
 #include "support/pnm.h"
 

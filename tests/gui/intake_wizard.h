@@ -3,7 +3,7 @@
 // the folder tree and the file list as a user would.
 #pragma once
 
-#include "raster/program_files.h"
+#include "raster/files/program_files.h"
 #include "support/files.h"
 #include "support/recording_messages.h"
 #include "wizard/main_form.h"

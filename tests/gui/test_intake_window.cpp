@@ -1,7 +1,7 @@
 // The tab "Motiv laden" and the loader driven through the wizard window.
 #include "intake_wizard.h"
 
-#include "raster/dibfile.h"
+#include "raster/files/dibfile.h"
 #include "support/emf_writer.h"
 #include "support/modal.h"
 #include "support/pdf_files.h"

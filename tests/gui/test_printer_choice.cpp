@@ -4,8 +4,8 @@
 // the choice kept over a restart, and a remembered queue that is gone.
 #include "platform/printer_store.h"
 #include "platform/runtime_dir.h"
-#include "raster/dibfile.h"
-#include "raster/program_files.h"
+#include "raster/files/dibfile.h"
+#include "raster/files/program_files.h"
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/pdf_tools.h"

@@ -2,8 +2,8 @@
 // converter in its own process, rendering, and the page files.
 #include "platform/emf_drawing.h"
 #include "platform/pdf_pages.h"
-#include "raster/dibfile.h"
-#include "raster/rastra.h"
+#include "raster/files/dibfile.h"
+#include "raster/picture/rastra.h"
 #include "support/emf_writer.h"
 #include "support/files.h"
 #include "support/pdf_files.h"

@@ -1,8 +1,8 @@
 // The wizard window driven as a user would, on Qt's offscreen platform.
 #include "platform/runtime_dir.h"
 #include "poster/preview.h"
-#include "raster/dibfile.h"
-#include "raster/program_files.h"
+#include "raster/files/dibfile.h"
+#include "raster/files/program_files.h"
 #include "support/files.h"
 #include "support/pictures.h"
 #include "support/recording_messages.h"

@@ -2,7 +2,7 @@
 // that no catalogue entry uses yet (colours, seeds, files with commas) are
 // checked as well as the ones in use.
 #include "operations/operation_catalogue.h"
-#include "raster/rastra.h"
+#include "raster/picture/rastra.h"
 
 #include <gtest/gtest.h>
 

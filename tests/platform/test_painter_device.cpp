@@ -1,7 +1,7 @@
 #include "platform/painter_device.h"
 #include "platform/runtime_dir.h"
-#include "raster/bitmap_device.h"
-#include "raster/drawdib.h"
+#include "raster/device/bitmap_device.h"
+#include "raster/device/drawdib.h"
 #include "support/pictures.h"
 
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 
 #include "poster/poster_layout.h"
 #include "poster/sheet_composition.h"
-#include "raster/bitmap_device.h"
+#include "raster/device/bitmap_device.h"
 #include "support/pictures.h"
 
 #include <memory>

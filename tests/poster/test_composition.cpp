@@ -1,7 +1,7 @@
 #include "poster/preview.h"
 #include "poster/sheet_composition.h"
 #include "poster_fixture.h"
-#include "raster/bitmap_device.h"
+#include "raster/device/bitmap_device.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "poster/print_job.h"
 #include "poster/sheet_composition.h"
 #include "poster_fixture.h"
-#include "raster/bitmap_device.h"
-#include "raster/dibfile.h"
+#include "raster/device/bitmap_device.h"
+#include "raster/files/dibfile.h"
 #include "support/pdf_tools.h"
 
 #include <gtest/gtest.h>

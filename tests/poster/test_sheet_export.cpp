@@ -1,7 +1,7 @@
 #include "poster/sheet_composition.h"
 #include "poster/sheet_export.h"
 #include "poster_fixture.h"
-#include "raster/dibfile.h"
+#include "raster/files/dibfile.h"
 #include "support/files.h"
 #include "support/recording_messages.h"
 

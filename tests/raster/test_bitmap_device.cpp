@@ -1,4 +1,4 @@
-#include "raster/bitmap_device.h"
+#include "raster/device/bitmap_device.h"
 #include "support/pictures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "raster/depth_convert.h"
+#include "raster/picture/depth_convert.h"
 #include "support/pictures.h"
 
 #include <gtest/gtest.h>

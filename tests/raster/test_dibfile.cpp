@@ -1,8 +1,8 @@
 // The picture-file front end: recognition, error texts, safe writing,
 // filters, settings and progress.
-#include "raster/codecs/errors.h"
-#include "raster/dibfile.h"
-#include "raster/safe_file.h"
+#include "raster/files/codecs/errors.h"
+#include "raster/files/dibfile.h"
+#include "raster/files/safe_file.h"
 #include "support/codec_pictures.h"
 #include "support/file_size_limit.h"
 #include "support/files.h"

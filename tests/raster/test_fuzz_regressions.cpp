@@ -1,6 +1,6 @@
 // Inputs the fuzzers found troublesome, kept so that they stay harmless.
-#include "raster/codecs/errors.h"
-#include "raster/dibfile.h"
+#include "raster/files/codecs/errors.h"
+#include "raster/files/dibfile.h"
 #include "support/files.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // GIF: exact round trips, files of netpbm, ImageMagick and giflib itself
 // (interlaced, transparent, local colour maps, several frames), damaged files.
-#include "raster/codecs/errors.h"
-#include "raster/codecs/gif.h"
-#include "raster/dibfile.h"
+#include "raster/files/codecs/errors.h"
+#include "raster/files/codecs/gif.h"
+#include "raster/files/dibfile.h"
 #include "support/codec_pictures.h"
 #include "support/files.h"
 #include "support/pnm.h"

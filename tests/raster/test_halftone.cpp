@@ -1,5 +1,5 @@
-#include "raster/rastra.h"
-#include "raster/standard_palettes.h"
+#include "raster/picture/rastra.h"
+#include "raster/picture/standard_palettes.h"
 #include "support/pictures.h"
 
 #include <gtest/gtest.h>

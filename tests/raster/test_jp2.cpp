@@ -1,8 +1,8 @@
 // JPEG 2000: lossless and lossy writing at the set rate, files and code
 // streams of ImageMagick, damaged files.
-#include "raster/codecs/errors.h"
-#include "raster/codecs/jp2.h"
-#include "raster/dibfile.h"
+#include "raster/files/codecs/errors.h"
+#include "raster/files/codecs/jp2.h"
+#include "raster/files/dibfile.h"
 #include "support/codec_pictures.h"
 #include "support/files.h"
 #include "support/pnm.h"

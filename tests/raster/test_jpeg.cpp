@@ -1,8 +1,8 @@
 // JPEG: writing at the set quality, files of netpbm and ImageMagick (baseline,
 // progressive, greyscale, CMYK), damaged files.
-#include "raster/codecs/errors.h"
-#include "raster/codecs/jpeg.h"
-#include "raster/dibfile.h"
+#include "raster/files/codecs/errors.h"
+#include "raster/files/codecs/jpeg.h"
+#include "raster/files/dibfile.h"
 #include "support/codec_pictures.h"
 #include "support/files.h"
 #include "support/pnm.h"

@@ -1,10 +1,10 @@
 // The PDF page device against the software device: the same drawing calls,
 // the PDF rendered by poppler without edge smoothing, compared pixel by pixel.
-#include "raster/bitmap_device.h"
-#include "raster/drawdib.h"
-#include "raster/pdf_device.h"
-#include "raster/pdf_document.h"
-#include "raster/pdf_text.h"
+#include "raster/device/bitmap_device.h"
+#include "raster/device/drawdib.h"
+#include "raster/pdf/pdf_device.h"
+#include "raster/pdf/pdf_document.h"
+#include "raster/pdf/pdf_text.h"
 #include "support/pdf_tools.h"
 #include "support/pictures.h"
 

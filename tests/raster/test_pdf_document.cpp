@@ -1,9 +1,9 @@
 // The PDF document: its structure, pictures stored once, JPEG files taken
 // over unchanged, and its failures.
-#include "raster/dibfile.h"
-#include "raster/pdf_device.h"
-#include "raster/pdf_document.h"
-#include "raster/pdf_text.h"
+#include "raster/files/dibfile.h"
+#include "raster/pdf/pdf_device.h"
+#include "raster/pdf/pdf_document.h"
+#include "raster/pdf/pdf_text.h"
 #include "support/pdf_tools.h"
 #include "support/pictures.h"
 

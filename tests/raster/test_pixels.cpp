@@ -1,4 +1,4 @@
-#include "raster/rastra.h"
+#include "raster/picture/rastra.h"
 
 #include <gtest/gtest.h>
 

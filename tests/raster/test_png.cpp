@@ -1,8 +1,8 @@
 // PNG: our files read by netpbm and ImageMagick, theirs read by us, and
 // damaged files.
-#include "raster/codecs/errors.h"
-#include "raster/codecs/png.h"
-#include "raster/dibfile.h"
+#include "raster/files/codecs/errors.h"
+#include "raster/files/codecs/png.h"
+#include "raster/files/dibfile.h"
 #include "support/codec_pictures.h"
 #include "support/files.h"
 #include "support/pnm.h"

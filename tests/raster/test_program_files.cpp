@@ -1,4 +1,4 @@
-#include "raster/program_files.h"
+#include "raster/files/program_files.h"
 #include "support/files.h"
 #include "support/program_folders.h"
 

@@ -1,5 +1,5 @@
-#include "raster/bitmap_device.h"
-#include "raster/rastra.h"
+#include "raster/device/bitmap_device.h"
+#include "raster/picture/rastra.h"
 #include "support/pictures.h"
 
 #include <gtest/gtest.h>

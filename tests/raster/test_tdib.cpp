@@ -1,6 +1,6 @@
-#include "raster/dib_storage.h"
-#include "raster/rastra.h"
-#include "raster/standard_palettes.h"
+#include "raster/picture/dib_storage.h"
+#include "raster/picture/rastra.h"
+#include "raster/picture/standard_palettes.h"
 
 #include <gtest/gtest.h>
 

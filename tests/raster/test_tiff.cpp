@@ -1,9 +1,9 @@
 // TIFF: exact round trips with and without LZW, files of netpbm and
 // ImageMagick (strips, tiles, palette, grey, MinIsWhite, 16 bits, alpha,
 // separate planes, CMYK, JPEG inside, other orientations), damaged files.
-#include "raster/codecs/errors.h"
-#include "raster/codecs/tiff.h"
-#include "raster/dibfile.h"
+#include "raster/files/codecs/errors.h"
+#include "raster/files/codecs/tiff.h"
+#include "raster/files/dibfile.h"
 #include "support/codec_pictures.h"
 #include "support/files.h"
 #include "support/pnm.h"

@@ -1,7 +1,7 @@
 // Pictures and comparisons for the picture-file tests.
 #pragma once
 
-#include "raster/rastra.h"
+#include "raster/picture/rastra.h"
 #include "support/pictures.h"
 
 #include <gtest/gtest.h>

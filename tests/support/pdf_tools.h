@@ -1,7 +1,7 @@
 // Reading the PDF files we write with poppler's tools, and looking into them.
 #pragma once
 
-#include "raster/device.h"
+#include "raster/device/device.h"
 #include "support/files.h"
 #include "support/pnm.h"
 

@@ -2,7 +2,7 @@
 // the picture operations.
 #pragma once
 
-#include "raster/rastra.h"
+#include "raster/picture/rastra.h"
 
 #include <cstring>
 #include <functional>

@@ -1,7 +1,7 @@
 // Small pictures for tests, built pixel by pixel.
 #pragma once
 
-#include "raster/rastra.h"
+#include "raster/picture/rastra.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // the codec tests compare against.
 #pragma once
 
-#include "raster/rastra.h"
+#include "raster/picture/rastra.h"
 
 #include <cctype>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // immutable flag, since root may write into any folder whose mode says no).
 #pragma once
 
-#include "raster/program_files.h"
+#include "raster/files/program_files.h"
 #include "support/files.h"
 
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 // told to refuse any of them, for testing which path the drawing code takes.
 #pragma once
 
-#include "raster/bitmap_device.h"
+#include "raster/device/bitmap_device.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 // A message handler for tests: records every message and answers as told.
 #pragma once
 
-#include "raster/user_messages.h"
+#include "raster/base/user_messages.h"
 
 #include <deque>
 #include <string>

@@ -2,9 +2,9 @@
 // pictures with runs, alternations and noise, and picture comparison.
 #pragma once
 
-#include "raster/codecs/codec.h"
-#include "raster/codecs/errors.h"
-#include "raster/rastra.h"
+#include "raster/files/codecs/codec.h"
+#include "raster/files/codecs/errors.h"
+#include "raster/picture/rastra.h"
 
 #include <gtest/gtest.h>
 
