@@ -204,20 +204,20 @@ inline std::vector<Sample> MakeSamples()
         TDib picture;
         codecs::EncodeOptions options;
     };
-    codecs::EncodeOptions plain, uncompressed;
+    codecs::EncodeOptions defaults, uncompressed;
     uncompressed.tiffLzw = false;
     std::vector<Ours> ours;
     for (int bits : {1, 4, 8, 24}) {
         const std::string b = std::to_string(bits);
-        ours.push_back({std::string("GIF ") + b, "GIF", TestPicture(19, 7, bits, 5, true), plain});
-        ours.push_back({std::string("PNG ") + b, "PNG", TestPicture(19, 7, bits, 5, true), plain});
-        ours.push_back({std::string("TIFF LZW ") + b, "TIFF", TestPicture(19, 7, bits, 5, true), plain});
+        ours.push_back({std::string("GIF ") + b, "GIF", TestPicture(19, 7, bits, 5, true), defaults});
+        ours.push_back({std::string("PNG ") + b, "PNG", TestPicture(19, 7, bits, 5, true), defaults});
+        ours.push_back({std::string("TIFF LZW ") + b, "TIFF", TestPicture(19, 7, bits, 5, true), defaults});
         ours.push_back({std::string("TIFF plain ") + b, "TIFF", TestPicture(19, 7, bits, 5, true), uncompressed});
     }
-    ours.push_back({"JPEG colour", "JPEG", TestPicture(19, 7, 24, 5), plain});
-    ours.push_back({"JPEG grey", "JPEG", test::GreyPicture(19, 7, 8), plain});
-    ours.push_back({"JP2 colour", "JPEG 2000", TestPicture(19, 7, 24, 5), plain});
-    ours.push_back({"JP2 grey", "JPEG 2000", test::GreyPicture(19, 7, 8), plain});
+    ours.push_back({"JPEG colour", "JPEG", TestPicture(19, 7, 24, 5), defaults});
+    ours.push_back({"JPEG grey", "JPEG", test::GreyPicture(19, 7, 8), defaults});
+    ours.push_back({"JP2 colour", "JPEG 2000", TestPicture(19, 7, 24, 5), defaults});
+    ours.push_back({"JP2 grey", "JPEG 2000", test::GreyPicture(19, 7, 8), defaults});
     for (const Ours& o : ours) {
         const std::string path = dir.file("ours");
         if (!Encode(o.codec, o.picture, path, o.options).empty())
