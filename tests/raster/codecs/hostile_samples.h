@@ -238,7 +238,7 @@ inline std::vector<Sample> MakeSamples()
     WriteBytes(dir.file("grey.pgm"), PgmBytes(ColoursOf(test::GreyPicture(19, 7, 8))));
     const std::string src2 = dir.file("src2.ppm");
     WriteBytes(src2, PpmBytes(ColoursOf(TestPicture(19, 7, 1, 6))));
-    RunCommand("pgmtopbm -threshold " + src2 + " > " + src2 + ".pbm");
+    RunCommand("ppmtopgm " + src2 + " | pgmtopbm -threshold > " + src2 + ".pbm");
     const struct {
         const char* codec;
         const char* tool;
