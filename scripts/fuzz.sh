@@ -8,6 +8,10 @@
 # every seed with a 0 in front. What the fuzzers find stays in
 # build/fuzz/corpus/NAME. Exits non-zero when a target fails; the input that
 # did it is kept in build/fuzz/artifacts/ and the output in build/fuzz/NAME.log.
+# Once the reader is mended, the input goes to tests/fuzz_regressions/ as
+# NAME-<what it did>.<extension>, where the core tests read it for good (an
+# input of fuzz_opendib without its first byte, named after the reader that
+# failed).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-10}"

@@ -1,6 +1,6 @@
 #include "fit_picture_box.h"
 
-#include "picture_intake.h"
+#include "intake/picture_intake.h"
 
 #include "platform/painter_device.h"
 #include "poster/poster_layout.h"

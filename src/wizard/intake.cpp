@@ -3,9 +3,9 @@
 // favourite folders and saving the current picture.
 #include "main_form.h"
 #include "pdf_out_form.h"
-#include "picture_intake.h"
 #include "render_size_form.h"
 
+#include "intake/picture_intake.h"
 #include "platform/emf_drawing.h"
 #include "platform/pdf_pages.h"
 #include "raster/files/dibfile.h"

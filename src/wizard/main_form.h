@@ -2,12 +2,12 @@
 // printing the poster; it owns the current picture and the poster state.
 #pragma once
 
+#include "intake/pref_folders.h"
 #include "platform/printer_store.h"
 #include "platform/qt_printer.h"
 #include "platform/sane_scanner.h"
 #include "poster/poster_layout.h"
 #include "poster/poster_settings.h"
-#include "pref_folders.h"
 
 #include <QMainWindow>
 

@@ -3,7 +3,7 @@
 #include "dialog_buttons.h"
 #include "model_binding.h"
 
-#include "raster/picture/rastra.h"
+#include "intake/render_size.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tapetra {
 
@@ -28,19 +27,9 @@ void RenderSizeModel::SetSourceSize(std::int64_t width, std::int64_t height)
 {
     sourceWidth_ = std::max<std::int64_t>(width, 1);
     sourceHeight_ = std::max<std::int64_t>(height, 1);
-    std::int64_t w = sourceWidth_, h = sourceHeight_;
-    if (w > kMaxDibSide || h > kMaxDibSide) {
-        // The longer side becomes the largest a picture can have.
-        if (w >= h) {
-            h = std::max<std::int64_t>(1, h * kMaxDibSide / w);
-            w = kMaxDibSide;
-        } else {
-            w = std::max<std::int64_t>(1, w * kMaxDibSide / h);
-            h = kMaxDibSide;
-        }
-    }
-    BreitEdit.SetValue(static_cast<double>(w));
-    HochEdit.SetValue(static_cast<double>(h));
+    const PixelSize offered = OfferedRenderSize(sourceWidth_, sourceHeight_);
+    BreitEdit.SetValue(static_cast<double>(offered.width));
+    HochEdit.SetValue(static_cast<double>(offered.height));
 }
 
 void RenderSizeModel::BreitEditChange()
@@ -48,7 +37,8 @@ void RenderSizeModel::BreitEditChange()
     if (coupling_)
         return;
     coupling_ = true;
-    HochEdit.SetValue(static_cast<double>(static_cast<std::int64_t>(BreitEdit.Value()) * sourceHeight_ / sourceWidth_));
+    const auto width = static_cast<std::int64_t>(BreitEdit.Value());
+    HochEdit.SetValue(static_cast<double>(CoupledSide(width, sourceWidth_, sourceHeight_)));
     coupling_ = false;
 }
 
@@ -57,20 +47,14 @@ void RenderSizeModel::HochEditChange()
     if (coupling_)
         return;
     coupling_ = true;
-    BreitEdit.SetValue(static_cast<double>(static_cast<std::int64_t>(HochEdit.Value()) * sourceWidth_ / sourceHeight_));
+    const auto height = static_cast<std::int64_t>(HochEdit.Value());
+    BreitEdit.SetValue(static_cast<double>(CoupledSide(height, sourceHeight_, sourceWidth_)));
     coupling_ = false;
 }
 
-void RenderSizeModel::SpeedButton1Click()
-{
-    const double width = BreitEdit.Value();
-    double larger = std::trunc(width * 1.1);
-    if (larger == width)
-        larger = width + 1;
-    BreitEdit.SetValue(larger);
-}
+void RenderSizeModel::SpeedButton1Click() { BreitEdit.SetValue(LargerWidth(BreitEdit.Value())); }
 
-void RenderSizeModel::SpeedButton2Click() { BreitEdit.SetValue(std::trunc(BreitEdit.Value() / 1.1)); }
+void RenderSizeModel::SpeedButton2Click() { BreitEdit.SetValue(SmallerWidth(BreitEdit.Value())); }
 
 TRenderSizeForm::TRenderSizeForm(QWidget* parent) : QDialog(parent)
 {

@@ -1,6 +1,7 @@
 // TRenderSizeForm: the size in pixels at which a vector drawing becomes a
 // picture. Width and height are coupled by the drawing's aspect ratio;
-// "Größer" and "Kleiner" change the width by 10 %.
+// "Größer" and "Kleiner" change the width by 10 % (the rules are in
+// intake/render_size.h; the model binds them to the two fields).
 #pragma once
 
 #include "poster/controls.h"

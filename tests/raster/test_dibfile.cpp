@@ -1,6 +1,8 @@
 // The picture-file front end: recognition, error texts, safe writing,
 // filters, settings and progress.
+#include "raster/files/codecs/codec.h"
 #include "raster/files/codecs/errors.h"
+#include "raster/files/codecs/library_codecs.h"
 #include "raster/files/dibfile.h"
 #include "raster/files/safe_file.h"
 #include "support/codec_pictures.h"
@@ -278,20 +280,34 @@ TEST(WriteFileSafely, FailingOrThrowingWriterLeavesTargetUntouched)
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"target.bin"});
 }
 
+// The default extensions of the save entries: the twelve of the original
+// library's save filter (codes 3 to 14) and PNG's own.
+const std::vector<std::string> kSaveExtensions{".bmp", ".dib", ".gif", ".iff", ".jif", ".jpg", ".lbm",
+                                               ".pcx", ".rle", ".tga", ".tif", ".jp2", ".png"};
+
+// The codec that writes a file type code claims the extension.
+bool CodecOfCodeClaims(int fileType, const std::string& extension)
+{
+    for (const auto* list : {&codecs::OwnCodecs(), &codecs::LibraryCodecs()})
+        for (const codecs::CodecEntry& c : *list)
+            if (std::find(c.fileTypes.begin(), c.fileTypes.end(), fileType) != c.fileTypes.end())
+                return std::find(c.extensions.begin(), c.extensions.end(), extension) != c.extensions.end();
+    return false;
+}
+
 TEST(DibFilters, SaveFilterEntryNWritesCodeNPlus2)
 {
     const std::vector<std::string> entries = Split(GetDIBSaveFilter(), ";;");
-    const std::vector<std::string> extensions{".bmp", ".dib", ".gif", ".iff", ".jif", ".jpg", ".lbm",
-                                              ".pcx", ".rle", ".tga", ".tif", ".jp2", ".png"};
-    ASSERT_EQ(entries.size(), extensions.size());
+    ASSERT_EQ(entries.size(), kSaveExtensions.size());
     ASSERT_EQ(SaveFilterCount(), 13);
     for (int n = 1; n <= 13; ++n) {
-        const std::string& ext = extensions[static_cast<std::size_t>(n - 1)];
+        const std::string& ext = kSaveExtensions[static_cast<std::size_t>(n - 1)];
         EXPECT_EQ(SaveFilterExtension(n), ext);
         EXPECT_EQ(SaveFilterFileType(n), n + 2);
         const std::string& entry = entries[static_cast<std::size_t>(n - 1)];
         EXPECT_NE(entry.find("(*" + ext + ")"), std::string::npos) << entry;
         EXPECT_EQ(FileTypeFromName("x" + ext), n + 2);
+        EXPECT_TRUE(CodecOfCodeClaims(n + 2, ext)) << ext << " is not a name of the format code " << n + 2 << " writes";
     }
     for (int n : {0, -1, 14})
         EXPECT_TRUE(SaveFilterExtension(n).empty() && SaveFilterFileType(n) == 0) << n;
@@ -303,8 +319,7 @@ TEST(DibFilters, OpenFilterListsAllFormatsInCodeOrder)
     ASSERT_EQ(entries.size(), 15u); // all pictures, 13 formats, all files
     EXPECT_EQ(entries.front().rfind("Alle Bilddateien (", 0), 0u);
     EXPECT_EQ(entries.back(), "Alle Dateien (*)");
-    const std::vector<std::string> extensions{".bmp", ".dib", ".gif", ".iff", ".jif", ".jpg", ".lbm",
-                                              ".pcx", ".rle", ".tga", ".tif", ".jp2", ".png"};
+    const std::vector<std::string>& extensions = kSaveExtensions;
     for (std::size_t i = 0; i < extensions.size(); ++i) {
         EXPECT_NE(entries[i + 1].find("*" + extensions[i]), std::string::npos) << entries[i + 1];
         EXPECT_NE(entries.front().find("*" + extensions[i]), std::string::npos);

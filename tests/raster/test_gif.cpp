@@ -1,7 +1,6 @@
 // GIF: exact round trips, files of netpbm, ImageMagick and giflib itself
-// (interlaced, transparent, local colour maps, several frames), damaged files.
-#include "raster/files/codecs/errors.h"
-#include "raster/files/codecs/gif.h"
+// (interlaced, transparent, local colour maps, several frames). Damaged files
+// and absurd sizes: codecs/test_codec_hostile.cpp, test_codec_absurd_sizes.cpp.
 #include "raster/files/dibfile.h"
 #include "support/codec_pictures.h"
 #include "support/files.h"
@@ -12,7 +11,6 @@
 
 using namespace tapetra;
 using namespace tapetra::test;
-namespace errs = tapetra::codecs;
 
 namespace {
 
@@ -174,44 +172,4 @@ TEST(GifRead, LocalColourMapWinsOverTheGlobalOne)
                     << x << "," << y << (interlace ? " interlaced" : "");
             }
     }
-}
-
-TEST(GifRead, DamagedFilesAreErrors)
-{
-    TempDir dir;
-    ASSERT_EQ(SaveDib(PalettePicture(30, 20, 8), dir / "whole.gif", kFileTypeGif), 1);
-    const std::vector<std::uint8_t> whole = ReadBytes(dir / "whole.gif");
-    TDib dib;
-    // Everything up to the end of the image data is needed; the trailer
-    // byte after it is not.
-    for (std::size_t n = 0; n + 1 < whole.size(); ++n) {
-        const std::string error = codecs::DecodeGif(std::span(whole.data(), n), dib, {});
-        EXPECT_FALSE(error.empty()) << "cut at " << n;
-        EXPECT_EQ(dib.Bits, nullptr) << "cut at " << n;
-    }
-    EXPECT_EQ(codecs::DecodeGif(std::span(whole.data(), whole.size() / 2), dib, {}), errs::kErrTruncated);
-    for (std::size_t i = 6; i < whole.size(); i += 3) {
-        std::vector<std::uint8_t> bad = whole;
-        bad[i] ^= 0xA5;
-        const std::string error = codecs::DecodeGif(bad, dib, {});
-        EXPECT_EQ(error.empty(), dib.Bits != nullptr) << "byte " << i;
-    }
-}
-
-TEST(GifRead, OversizedImageIsRefusedBeforeAllocation)
-{
-    TempDir dir;
-    ASSERT_EQ(SaveDib(PalettePicture(8, 8, 8), dir / "small.gif", kFileTypeGif), 1);
-    std::vector<std::uint8_t> bytes = ReadBytes(dir / "small.gif");
-    // The image descriptor follows the header (13 bytes) and the global
-    // colour map (768 bytes); width and height sit 5 and 7 bytes into it.
-    const std::size_t desc = 13 + 768;
-    ASSERT_EQ(bytes[desc], 0x2C);
-    bytes[desc + 5] = 0x40;
-    bytes[desc + 6] = 0x9C; // 40000
-    TDib dib;
-    EXPECT_EQ(codecs::DecodeGif(bytes, dib, {}), errs::kErrTooLarge);
-    EXPECT_EQ(dib.Bits, nullptr);
-    bytes[desc + 5] = bytes[desc + 6] = 0;
-    EXPECT_EQ(codecs::DecodeGif(bytes, dib, {}), errs::kErrCorrupt);
 }

@@ -1,5 +1,4 @@
 #include "raster/picture/rastra.h"
-#include "raster/picture/standard_palettes.h"
 #include "support/pictures.h"
 
 #include <gtest/gtest.h>
@@ -24,22 +23,32 @@ TEST(Halftone, CubeColoursMapToThemselvesAndGreysDither)
         }
 }
 
-TEST(Halftone, MidGreyMixesTheTwoNearestLevelsInTheMatrixProportion)
+TEST(Halftone, MidGreyMixesTheTwoNearestLevelsByTheThresholdMatrix)
 {
-    // 25 = 51 * 0.49: a pixel gets level 1 where the threshold is below 25.
-    const TDib pic = MakePicture(8, 8, 24, [](int, int) { return RGB(25, 25, 25); });
+    // The ordered dither's threshold matrix, index 8 * column + row counted
+    // from the bottom, as the halftone method defines it.
+    static const int kThreshold[64] = {
+        0,  38, 9,  47, 2,  40, 11, 50, 25, 12, 35, 22, 27, 15, 37, 24, 6,  44, 3,  41, 8,  47,
+        5,  43, 31, 19, 28, 15, 34, 21, 31, 18, 1,  39, 11, 49, 0,  39, 10, 48, 27, 14, 36, 23,
+        26, 13, 35, 23, 7,  46, 4,  43, 7,  45, 3,  42, 33, 20, 30, 17, 32, 19, 29, 16,
+    };
+    // 25 = 51 * 0.49: a pixel gets level 1 where the threshold is below 25,
+    // else level 0; 10 x 9 pixels show that the matrix repeats every 8.
+    const TDib pic = MakePicture(10, 9, 24, [](int, int) { return RGB(25, 25, 25); });
     TDib out;
     DIBHalftoneDIB(out, pic);
-    int raised = 0, expected = 0;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            const int bottomRow = 7 - y;
-            expected += 25 > kDitherMatrix[static_cast<std::size_t>(8 * x + bottomRow)];
-            raised += out.Info->bmiColors[getpixel(out, x, y)].rgbRed == 51;
+    ASSERT_NE(out.Bits, nullptr);
+    int raised = 0;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const int bottomRow = 8 - y;
+            const int level = 25 > kThreshold[8 * (x % 8) + bottomRow % 8] ? 51 : 0;
+            const RGBQUAD q = out.Info->bmiColors[getpixel(out, x, y)];
+            ASSERT_EQ(RGB(q.rgbRed, q.rgbGreen, q.rgbBlue), RGB(level, level, level)) << x << "," << y;
+            raised += level != 0;
         }
-    EXPECT_EQ(raised, expected);
-    EXPECT_GT(raised, 20);
-    EXPECT_LT(raised, 44);
+    EXPECT_GT(raised, 30);
+    EXPECT_LT(raised, 60);
 }
 
 TEST(Halftone, ScaledCopyHasTheRequestedSizeAndPaletteSources)

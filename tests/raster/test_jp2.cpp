@@ -1,7 +1,6 @@
 // JPEG 2000: lossless and lossy writing at the set rate, files and code
-// streams of ImageMagick, damaged files.
-#include "raster/files/codecs/errors.h"
-#include "raster/files/codecs/jp2.h"
+// streams of ImageMagick. Damaged files and absurd sizes:
+// codecs/test_codec_hostile.cpp, test_codec_absurd_sizes.cpp.
 #include "raster/files/dibfile.h"
 #include "support/codec_pictures.h"
 #include "support/files.h"
@@ -14,7 +13,6 @@
 
 using namespace tapetra;
 using namespace tapetra::test;
-namespace errs = tapetra::codecs;
 
 namespace {
 
@@ -129,52 +127,5 @@ TEST(Jp2Read, FilesAndCodeStreamsOfImageMagick)
         // ImageMagick reads with the same library and lays transparency onto white too.
         ASSERT_EQ(Shell("convert " + Q(path) + " -strip -depth 8 ppm:- > " + Q(path + ".ppm")), 0);
         EXPECT_LE(MaxDifference(ToRgb(dib), ReadPnm(path + ".ppm")), 1);
-    }
-}
-
-TEST(Jp2Read, DamagedFilesAreErrors)
-{
-    Jp2QualityGuard guard;
-    SetJPEG2000Qual(1000);
-    TempDir dir;
-    ASSERT_EQ(SaveDib(Photo(24, 16), dir / "whole.jp2", kFileTypeJp2), 1);
-    const std::vector<std::uint8_t> whole = ReadBytes(dir / "whole.jp2");
-    TDib dib;
-    for (std::size_t n = 0; n < whole.size(); n += 4) {
-        const std::string error = codecs::DecodeJp2(std::span(whole.data(), n), dib, {});
-        EXPECT_FALSE(error.empty()) << "cut at " << n;
-        EXPECT_EQ(dib.Bits, nullptr) << "cut at " << n;
-    }
-    for (std::size_t i = 0; i < whole.size(); i += 5) {
-        std::vector<std::uint8_t> bad = whole;
-        bad[i] ^= 0x81;
-        const std::string error = codecs::DecodeJp2(bad, dib, {});
-        EXPECT_EQ(error.empty(), dib.Bits != nullptr) << "byte " << i;
-    }
-}
-
-TEST(Jp2Read, OversizedCodeStreamIsRefusedBeforeDecoding)
-{
-    REQUIRE_TOOL("convert");
-    TempDir dir;
-    WritePnm(dir / "small.ppm", ToRgb(Photo(8, 8)));
-    ASSERT_EQ(Shell("convert " + Q(dir / "small.ppm") + " j2k:- > " + Q(dir / "small.j2k")), 0);
-    const std::vector<std::uint8_t> whole = ReadBytes(dir / "small.j2k");
-    ASSERT_GT(whole.size(), 16u);
-    ASSERT_EQ(whole[2], 0xFF);
-    ASSERT_EQ(whole[3], 0x51); // SIZ right after SOC: Xsiz at byte 8, Ysiz at 12
-    struct Case {
-        std::uint32_t width, height;
-        const char* error;
-    };
-    for (const Case& c : {Case{40000, 8, errs::kErrTooLarge}, Case{8, 100000, errs::kErrTooLarge}}) {
-        std::vector<std::uint8_t> bytes = whole;
-        for (int i = 0; i < 4; ++i) {
-            bytes[8 + i] = static_cast<std::uint8_t>(c.width >> (24 - 8 * i));
-            bytes[12 + i] = static_cast<std::uint8_t>(c.height >> (24 - 8 * i));
-        }
-        TDib dib;
-        EXPECT_EQ(codecs::DecodeJp2(bytes, dib, {}), c.error) << c.width << "x" << c.height;
-        EXPECT_EQ(dib.Bits, nullptr);
     }
 }

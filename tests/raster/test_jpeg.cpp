@@ -1,7 +1,6 @@
 // JPEG: writing at the set quality, files of netpbm and ImageMagick (baseline,
-// progressive, greyscale, CMYK), damaged files.
-#include "raster/files/codecs/errors.h"
-#include "raster/files/codecs/jpeg.h"
+// progressive, greyscale, CMYK). Damaged files and absurd sizes:
+// codecs/test_codec_hostile.cpp, test_codec_absurd_sizes.cpp.
 #include "raster/files/dibfile.h"
 #include "support/codec_pictures.h"
 #include "support/files.h"
@@ -13,7 +12,6 @@
 
 using namespace tapetra;
 using namespace tapetra::test;
-namespace errs = tapetra::codecs;
 
 namespace {
 
@@ -35,15 +33,6 @@ std::string Identify(const std::string& format, const std::string& path)
     Shell("identify -format '" + format + "' " + Q(path) + " > " + Q(dir / "out.txt") + " 2>/dev/null");
     const std::vector<std::uint8_t> b = ReadBytes(dir / "out.txt");
     return std::string(b.begin(), b.end());
-}
-
-// Offset of the first start-of-frame marker's height field.
-std::size_t FrameHeader(const std::vector<std::uint8_t>& b)
-{
-    for (std::size_t i = 2; i + 9 < b.size(); ++i)
-        if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2))
-            return i + 5;
-    return 0;
 }
 
 } // namespace
@@ -167,78 +156,4 @@ TEST(JpegRead, StartPictureIsReadWithTheJifCode)
     std::filesystem::copy_file(dir / "poster.stb", dir / "mislabelled.png");
     OpenDib(dib, dir / "mislabelled.png", kFileTypePng);
     EXPECT_NE(dib.Bits, nullptr) << DibErrorText(dib);
-}
-
-TEST(JpegRead, CutOrDamagedFilesAreErrors)
-{
-    TempDir dir;
-    ASSERT_EQ(SaveDib(Photo(48, 32), dir / "whole.jpg", kFileTypeJpg), 1);
-    const std::vector<std::uint8_t> whole = ReadBytes(dir / "whole.jpg");
-    ASSERT_EQ(whole[whole.size() - 2], 0xFF);
-    ASSERT_EQ(whole.back(), 0xD9);
-    // Only the end marker missing: every pixel is there, the file is taken.
-    TDib dib;
-    EXPECT_EQ(codecs::DecodeJpeg(std::span(whole.data(), whole.size() - 2), dib, {}), "");
-    EXPECT_NE(dib.Bits, nullptr);
-    // Any shorter cut loses picture data.
-    for (std::size_t n = 0; n + 2 < whole.size(); n += 5) {
-        const std::string error = codecs::DecodeJpeg(std::span(whole.data(), n), dib, {});
-        EXPECT_FALSE(error.empty()) << "cut at " << n;
-        EXPECT_EQ(dib.Bits, nullptr) << "cut at " << n;
-    }
-    EXPECT_EQ(codecs::DecodeJpeg(std::span(whole.data(), whole.size() - 3), dib, {}), errs::kErrTruncated);
-    // Bytes flipped in the entropy-coded data or the headers: an error or
-    // a picture, never a crash (the sanitizer build checks the rest).
-    for (std::size_t i = 2; i < whole.size(); i += 7) {
-        std::vector<std::uint8_t> bad = whole;
-        bad[i] ^= 0x5A;
-        const std::string error = codecs::DecodeJpeg(bad, dib, {});
-        EXPECT_EQ(error.empty(), dib.Bits != nullptr) << "byte " << i;
-    }
-}
-
-TEST(JpegRead, OversizedFrameIsRefusedBeforeDecoding)
-{
-    TempDir dir;
-    ASSERT_EQ(SaveDib(Photo(16, 16), dir / "small.jpg", kFileTypeJpg), 1);
-    const std::vector<std::uint8_t> whole = ReadBytes(dir / "small.jpg");
-    const std::size_t at = FrameHeader(whole);
-    ASSERT_NE(at, 0u);
-    struct Case {
-        unsigned width, height;
-        const char* error;
-    };
-    for (const Case& c : {Case{40000, 16, errs::kErrTooLarge}, Case{16, 65000, errs::kErrTooLarge},
-                          Case{0, 16, errs::kErrCorrupt}}) {
-        std::vector<std::uint8_t> bytes = whole;
-        bytes[at] = static_cast<std::uint8_t>(c.height >> 8);
-        bytes[at + 1] = static_cast<std::uint8_t>(c.height);
-        bytes[at + 2] = static_cast<std::uint8_t>(c.width >> 8);
-        bytes[at + 3] = static_cast<std::uint8_t>(c.width);
-        TDib dib;
-        EXPECT_EQ(codecs::DecodeJpeg(bytes, dib, {}), c.error) << c.width << "x" << c.height;
-        EXPECT_EQ(dib.Bits, nullptr);
-    }
-}
-
-TEST(JpegRead, ProgressiveFileCutBetweenScansIsAnError)
-{
-    REQUIRE_TOOL("pnmtojpeg");
-    TempDir dir;
-    WritePnm(dir / "photo.ppm", ToRgb(Photo(40, 40)));
-    ASSERT_EQ(Shell("pnmtojpeg --progressive " + Q(dir / "photo.ppm") + " > " + Q(dir / "p.jpg") + " 2>/dev/null"), 0);
-    const std::vector<std::uint8_t> whole = ReadBytes(dir / "p.jpg");
-    TDib dib;
-    ASSERT_EQ(codecs::DecodeJpeg(whole, dib, {}), "");
-    // Each later scan only refines the picture, so a file cut right before
-    // one of them would otherwise pass as a blurred whole.
-    int scans = 0;
-    for (std::size_t i = 2; i + 1 < whole.size(); ++i) {
-        if (whole[i] != 0xFF || whole[i + 1] != 0xDA)
-            continue;
-        ++scans;
-        EXPECT_EQ(codecs::DecodeJpeg(std::span(whole.data(), i), dib, {}), errs::kErrTruncated) << "cut at " << i;
-        EXPECT_EQ(dib.Bits, nullptr);
-    }
-    EXPECT_GT(scans, 2);
 }

@@ -1,7 +1,5 @@
-// PNG: our files read by netpbm and ImageMagick, theirs read by us, and
-// damaged files.
-#include "raster/files/codecs/errors.h"
-#include "raster/files/codecs/png.h"
+// PNG: our files read by netpbm and ImageMagick, theirs read by us. Damaged
+// files and absurd sizes: codecs/test_codec_hostile.cpp, test_codec_absurd_sizes.cpp.
 #include "raster/files/dibfile.h"
 #include "support/codec_pictures.h"
 #include "support/files.h"
@@ -13,7 +11,6 @@
 
 using namespace tapetra;
 using namespace tapetra::test;
-namespace errs = tapetra::codecs;
 
 namespace {
 
@@ -53,25 +50,6 @@ Ihdr ReadIhdr(const std::string& path)
     if (b.size() < 29)
         return {};
     return {b[24], b[25], b[28]};
-}
-
-std::uint32_t Crc32(const std::uint8_t* p, std::size_t n)
-{
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k)
-            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
-
-void PutBe32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
-{
-    b[at] = static_cast<std::uint8_t>(v >> 24);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 16);
-    b[at + 2] = static_cast<std::uint8_t>(v >> 8);
-    b[at + 3] = static_cast<std::uint8_t>(v);
 }
 
 } // namespace
@@ -218,49 +196,5 @@ TEST(PngRead, FilesWrittenByNetpbmAndImageMagick)
         // within its own rounding.
         ASSERT_EQ(Shell("convert " + Q(path) + " -strip -depth 8 ppm:- > " + Q(path + ".ppm")), 0);
         EXPECT_LE(MaxDifference(ToRgb(dib), ReadPnm(path + ".ppm")), 1);
-    }
-}
-
-TEST(PngRead, DamagedFilesGiveAnErrorAndNoPicture)
-{
-    TempDir dir;
-    ASSERT_EQ(SaveDib(PalettePicture(16, 8, 4), dir / "small.png", kFileTypePng), 1);
-    const std::vector<std::uint8_t> whole = ReadBytes(dir / "small.png");
-    // Cut at every length short of the image data's end.
-    for (std::size_t n = 0; n + 12 < whole.size(); ++n) {
-        TDib dib;
-        const std::string error = codecs::DecodePng(std::span(whole.data(), n), dib, {});
-        EXPECT_FALSE(error.empty()) << "cut at " << n;
-        EXPECT_EQ(dib.Bits, nullptr) << "cut at " << n;
-    }
-    // A flipped bit anywhere in a chunk breaks its checksum.
-    for (std::size_t i = 8; i < whole.size(); i += 3) {
-        std::vector<std::uint8_t> bad = whole;
-        bad[i] ^= 0x10;
-        TDib dib;
-        const std::string error = codecs::DecodePng(bad, dib, {});
-        if (!error.empty()) {
-            EXPECT_EQ(dib.Bits, nullptr) << "byte " << i;
-        }
-    }
-}
-
-TEST(PngRead, OversizedHeaderIsRefusedBeforeAllocation)
-{
-    TempDir dir;
-    ASSERT_EQ(SaveDib(PalettePicture(4, 4, 8), dir / "small.png", kFileTypePng), 1);
-    struct Case {
-        std::uint32_t width, height;
-        const char* error;
-    };
-    for (const Case& c : {Case{32768, 1, errs::kErrTooLarge}, Case{1, 40000, errs::kErrTooLarge},
-                          Case{1000000, 1000000, errs::kErrTooLarge}, Case{0, 5, errs::kErrCorrupt}}) {
-        std::vector<std::uint8_t> bytes = ReadBytes(dir / "small.png");
-        PutBe32(bytes, 16, c.width);
-        PutBe32(bytes, 20, c.height);
-        PutBe32(bytes, 29, Crc32(bytes.data() + 12, 17)); // keep the header chunk valid
-        TDib dib;
-        EXPECT_EQ(codecs::DecodePng(bytes, dib, {}), c.error) << c.width << "x" << c.height;
-        EXPECT_EQ(dib.Bits, nullptr);
     }
 }

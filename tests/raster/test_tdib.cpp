@@ -167,14 +167,25 @@ TEST(StandardPalettes, HalftoneCubeTableMatchesThePalette)
 {
     for (int i = 0; i < 216; ++i) {
         const int r = i % 6, g = (i / 6) % 6, b = i / 36;
-        const Rgb c = kHalftone256[kCubeToHalftone[static_cast<std::size_t>(i)]];
-        if ((r == 1 && g == 5 && b == 0) || (r == 0 && g == 5 && b == 1) || (r == 1 && g == 0 && b == 5) ||
-            (r == 0 && g == 1 && b == 5))
+        const std::size_t index = kCubeToHalftone[static_cast<std::size_t>(i)];
+        // Four cells the palette has no entry for go to its nearest system colours.
+        if ((r == 1 && g == 5 && b == 0) || (r == 0 && g == 5 && b == 1)) {
+            EXPECT_EQ(index, 250u) << i;
             continue;
+        }
+        if ((r == 1 && g == 0 && b == 5) || (r == 0 && g == 1 && b == 5)) {
+            EXPECT_EQ(index, 252u) << i;
+            continue;
+        }
+        const Rgb c = kHalftone256[index];
         EXPECT_EQ(c.r, 51 * r) << i;
         EXPECT_EQ(c.g, 51 * g) << i;
         EXPECT_EQ(c.b, 51 * b) << i;
     }
+    // The palette's system colours at the ends of the table.
+    const Rgb pureGreen = kHalftone256[250], pureBlue = kHalftone256[252];
+    EXPECT_TRUE(pureGreen.r == 0 && pureGreen.g == 255 && pureGreen.b == 0);
+    EXPECT_TRUE(pureBlue.r == 0 && pureBlue.g == 0 && pureBlue.b == 255);
 }
 
 TEST(StandardPalettes, GreyRampRoundsAndIsRecognisedExactly)

@@ -1,8 +1,7 @@
 // TIFF: exact round trips with and without LZW, files of netpbm and
 // ImageMagick (strips, tiles, palette, grey, MinIsWhite, 16 bits, alpha,
-// separate planes, CMYK, JPEG inside, other orientations), damaged files.
-#include "raster/files/codecs/errors.h"
-#include "raster/files/codecs/tiff.h"
+// separate planes, CMYK, JPEG inside, other orientations). Damaged files and
+// absurd sizes: codecs/test_codec_hostile.cpp, test_codec_absurd_sizes.cpp.
 #include "raster/files/dibfile.h"
 #include "support/codec_pictures.h"
 #include "support/files.h"
@@ -15,7 +14,6 @@
 
 using namespace tapetra;
 using namespace tapetra::test;
-namespace errs = tapetra::codecs;
 
 namespace {
 
@@ -30,17 +28,10 @@ private:
     TiffCompression saved_;
 };
 
-// The first directory of a classic TIFF: tag -> (first value, offset of the
-// entry's value field in the file).
-struct Tag {
-    std::uint32_t value;
-    std::size_t valueOffset;
-    std::uint16_t type;
-};
-
-std::map<int, Tag> ReadTags(const std::vector<std::uint8_t>& b)
+// The first directory of a classic TIFF: tag -> its first value.
+std::map<int, std::uint32_t> ReadTags(const std::vector<std::uint8_t>& b)
 {
-    std::map<int, Tag> tags;
+    std::map<int, std::uint32_t> tags;
     if (b.size() < 8)
         return tags;
     const bool le = b[0] == 'I';
@@ -64,7 +55,7 @@ std::map<int, Tag> ReadTags(const std::vector<std::uint8_t>& b)
             at = u32(e + 8);
         if (at + 4 > b.size())
             continue;
-        tags[static_cast<int>(u16(e))] = Tag{type == 3 ? u16(at) : u32(at), at, type};
+        tags[static_cast<int>(u16(e))] = type == 3 ? u16(at) : u32(at);
     }
     return tags;
 }
@@ -73,7 +64,7 @@ std::uint32_t TagValue(const std::string& path, int tag, std::uint32_t absent = 
 {
     const auto tags = ReadTags(ReadBytes(path));
     const auto it = tags.find(tag);
-    return it == tags.end() ? absent : it->second.value;
+    return it == tags.end() ? absent : it->second;
 }
 
 constexpr int kCompression = 259, kPhotometric = 262, kBitsPerSample = 258, kTileWidth = 322, kPlanar = 284,
@@ -225,56 +216,5 @@ TEST(TiffRead, FilesOfNetpbmAndImageMagick)
         if (c.tolerance > 5) { // lossy inside: close on average
             EXPECT_LT(MeanDifference(ToRgb(dib), c.expected), 3.0);
         }
-    }
-}
-
-TEST(TiffRead, DamagedFilesAreErrors)
-{
-    TiffCompressionGuard guard;
-    TempDir dir;
-    for (TiffCompression compression : {TiffCompression::Lzw, TiffCompression::None}) {
-        SetTIFFCompression(compression);
-        ASSERT_EQ(SaveDib(PalettePicture(40, 20, 8), dir / "whole.tif", kFileTypeTif), 1);
-        const std::vector<std::uint8_t> whole = ReadBytes(dir / "whole.tif");
-        TDib dib;
-        for (std::size_t n = 0; n < whole.size(); n += 3) {
-            const std::string error = codecs::DecodeTiff(std::span(whole.data(), n), dib, {});
-            EXPECT_FALSE(error.empty()) << "cut at " << n;
-            EXPECT_EQ(dib.Bits, nullptr) << "cut at " << n;
-        }
-        for (std::size_t i = 0; i < whole.size(); i += 5) {
-            std::vector<std::uint8_t> bad = whole;
-            bad[i] ^= 0x3C;
-            const std::string error = codecs::DecodeTiff(bad, dib, {});
-            EXPECT_EQ(error.empty(), dib.Bits != nullptr) << "byte " << i;
-        }
-    }
-}
-
-TEST(TiffRead, OversizedImageIsRefusedBeforeAllocation)
-{
-    TempDir dir;
-    ASSERT_EQ(SaveDib(Photo(8, 8), dir / "small.tif", kFileTypeTif), 1);
-    const std::vector<std::uint8_t> whole = ReadBytes(dir / "small.tif");
-    const auto tags = ReadTags(whole);
-    ASSERT_TRUE(tags.count(256) && tags.count(257));
-    struct Case {
-        int tag;
-        std::uint32_t value;
-        const char* error;
-    };
-    for (const Case& c : {Case{256, 40000, errs::kErrTooLarge}, Case{257, 32768, errs::kErrTooLarge},
-                          Case{256, 0, errs::kErrCorrupt}}) {
-        std::vector<std::uint8_t> bytes = whole;
-        const Tag& t = tags.at(c.tag);
-        bytes[t.valueOffset] = static_cast<std::uint8_t>(c.value);
-        bytes[t.valueOffset + 1] = static_cast<std::uint8_t>(c.value >> 8);
-        if (t.type == 4) {
-            bytes[t.valueOffset + 2] = static_cast<std::uint8_t>(c.value >> 16);
-            bytes[t.valueOffset + 3] = static_cast<std::uint8_t>(c.value >> 24);
-        }
-        TDib dib;
-        EXPECT_EQ(codecs::DecodeTiff(bytes, dib, {}), c.error) << c.tag << " = " << c.value;
-        EXPECT_EQ(dib.Bits, nullptr);
     }
 }

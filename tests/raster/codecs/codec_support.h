@@ -4,6 +4,7 @@
 
 #include "raster/files/codecs/codec.h"
 #include "raster/files/codecs/errors.h"
+#include "raster/files/codecs/library_codecs.h"
 #include "raster/picture/rastra.h"
 
 #include <gtest/gtest.h>
@@ -194,11 +195,21 @@ inline std::string FirstDifference(const RgbImage& a, const RgbImage& b)
 
 #define EXPECT_SAME_COLOURS(a, b) EXPECT_TRUE((a) == (b)) << "first difference: " << FirstDifference((a), (b))
 
+// Every codec: our own readers and those on the system's libraries.
+inline std::vector<const codecs::CodecEntry*> AllCodecs()
+{
+    std::vector<const codecs::CodecEntry*> all;
+    for (const auto* list : {&codecs::OwnCodecs(), &codecs::LibraryCodecs()})
+        for (const codecs::CodecEntry& c : *list)
+            all.push_back(&c);
+    return all;
+}
+
 inline const codecs::CodecEntry& Codec(const std::string& name)
 {
-    for (const codecs::CodecEntry& c : codecs::OwnCodecs())
-        if (name == c.name)
-            return c;
+    for (const codecs::CodecEntry* c : AllCodecs())
+        if (name == c->name)
+            return *c;
     throw std::runtime_error("no codec " + name);
 }
 
@@ -212,6 +223,31 @@ inline Decoded Decode(const std::string& codec, const ByteVec& data, const Progr
     Decoded r;
     r.error = Codec(codec).decode(codecs::Bytes(data.data(), data.size()), r.dib, progress);
     return r;
+}
+
+// A failed read leaves no picture and says why.
+inline ::testing::AssertionResult FailedCleanly(const Decoded& d)
+{
+    if (d.error.empty())
+        return ::testing::AssertionFailure() << "no error";
+    if (d.dib.Bits != nullptr)
+        return ::testing::AssertionFailure() << "error '" << d.error << "' but a picture";
+    return ::testing::AssertionSuccess();
+}
+
+// A successful read gives a sound picture.
+inline ::testing::AssertionResult SoundPicture(const Decoded& d)
+{
+    if (!d.dib.Bits)
+        return ::testing::AssertionFailure() << "no pixels without error";
+    const int bits = DibBitCount(d.dib);
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24)
+        return ::testing::AssertionFailure() << bits << " bits";
+    if (DibWidth(d.dib) < 1 || DibHeight(d.dib) < 1 || DibWidth(d.dib) > 32767 || DibHeight(d.dib) > 32767)
+        return ::testing::AssertionFailure() << "size " << DibWidth(d.dib) << "x" << DibHeight(d.dib);
+    if ((bits <= 8) != (d.dib.HasPalette == 1))
+        return ::testing::AssertionFailure() << "palette flag";
+    return ::testing::AssertionSuccess();
 }
 
 // A small deterministic pseudo-random sequence.
@@ -284,11 +320,16 @@ inline ::testing::AssertionResult SamePicture(const TDib& a, const TDib& b)
 }
 
 // Writes `dib` with a codec into `path`; the error text, empty on success.
+inline std::string Encode(const std::string& codec, const TDib& dib, const std::string& path,
+                          const codecs::EncodeOptions& options)
+{
+    return Codec(codec).encode(dib, path, options);
+}
 inline std::string Encode(const std::string& codec, const TDib& dib, const std::string& path, int fileType = 0)
 {
     codecs::EncodeOptions options;
     options.fileType = fileType;
-    return Codec(codec).encode(dib, path, options);
+    return Encode(codec, dib, path, options);
 }
 
 inline void PutLe16(ByteVec& d, std::size_t at, unsigned v)

@@ -1,5 +1,7 @@
 #include "picture_intake.h"
 
+#include "raster/files/dibfile.h"
+
 #include <cstdint>
 
 namespace tapetra {
@@ -84,17 +86,8 @@ FitSize FitPreview(int boxWidth, int boxHeight, int pictureWidth, int pictureHei
     return {boxWidth, static_cast<int>(fitHeight)};
 }
 
-namespace {
-constexpr std::array<const char*, 13> kSaveExtensions{".bmp", ".dib", ".gif", ".iff", ".jif", ".jpg", ".lbm",
-                                                      ".pcx", ".rle", ".tga", ".tif", ".jp2", ".png"};
-} // namespace
-
-std::string SaveExtensionFor(int filterIndex)
-{
-    if (filterIndex < 1 || filterIndex > static_cast<int>(kSaveExtensions.size()))
-        return {};
-    return kSaveExtensions[static_cast<std::size_t>(filterIndex - 1)];
-}
+// The save dialog's entries are those of the raster library's save filter.
+std::string SaveExtensionFor(int filterIndex) { return SaveFilterExtension(filterIndex); }
 
 int SaveFileTypeFor(int filterIndex) { return filterIndex + 2; }
 
