@@ -1,6 +1,6 @@
 #include "filter_record.h"
 
-#include "cp1252.h"
+#include "raster/cp1252.h"
 
 #include <algorithm>
 #include <cstdio>
