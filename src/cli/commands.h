@@ -11,6 +11,7 @@ int RunLayout(int argc, char** argv);
 int RunSheet(int argc, char** argv);
 int RunPoster(int argc, char** argv);
 int RunApply(int argc, char** argv);
+int RunThumbs(int argc, char** argv);
 
 // Parses a whole decimal integer; false for anything else.
 bool ParseInt(const char* text, int& value);

@@ -31,6 +31,9 @@ const std::vector<Command>& commands()
          "print the poster to a PDF file or a printer queue", tapetra::cli::RunPoster},
         {"apply", "apply IN OUT [--mask MASK] OP...  (apply --help lists the operations)",
          "run colour adjustments and filters on a picture file", tapetra::cli::RunApply},
+        {"thumbs", "thumbs FOLDER [--json]",
+         "thumbnails of a folder's pictures into its cache file kolbrwse.tcf; --json: one line per picture",
+         tapetra::cli::RunThumbs},
     };
     return list;
 }
