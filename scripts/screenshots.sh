@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Screenshots of every tab of the wizard window under a virtual X display.
-#   scripts/screenshots.sh [OUTDIR]   (default: artifacts/screenshots)
+# Screenshots of every tab of the wizard window under a virtual X display,
+# and of the thumbnail browser for the folder of PICTURE (when given).
+#   scripts/screenshots.sh [OUTDIR] [PICTURE]   (default: artifacts/screenshots)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root/artifacts/screenshots}"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
 mkdir -p "$out"
-TAPETRA_SCREENSHOTS="$out" xvfb-run -a -s "-screen 0 1280x900x24" "$root/build/release/src/app/tapetra"
+TAPETRA_SCREENSHOTS="$out" xvfb-run -a -s "-screen 0 1280x900x24" "$root/build/release/src/app/tapetra" ${2:+"$2"}
 ls "$out"
