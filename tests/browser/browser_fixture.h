@@ -45,6 +45,15 @@ inline Visit VisitFolder(const std::string& folder, int workers = 2)
     return v;
 }
 
+// prefix + number + suffix ("p3.bmp"), built by appending.
+inline std::string Numbered(const char* prefix, int i, const char* suffix)
+{
+    std::string name = prefix;
+    name += std::to_string(i);
+    name += suffix;
+    return name;
+}
+
 inline std::vector<std::string> Names(const std::vector<BrowserEntry>& entries)
 {
     std::vector<std::string> names;

@@ -258,7 +258,7 @@ TEST(BrowserScan, StoppingInTheMiddleKeepsExactlyTheListedEntries)
 {
     TempDir dir;
     for (int i = 0; i < 8; ++i)
-        SavePicture(dir / ("p" + std::to_string(i) + ".bmp"), Photo(40 + i, 30));
+        SavePicture(dir / Numbered("p", i, ".bmp"), Photo(40 + i, 30));
     std::mutex m;
     std::condition_variable cv;
     bool release = false;
@@ -297,7 +297,7 @@ TEST(BrowserScan, WorkersStopAfterTheirCurrentFile)
 {
     TempDir dir;
     for (int i = 0; i < 8; ++i)
-        SavePicture(dir / ("p" + std::to_string(i) + ".bmp"), Photo(40, 30));
+        SavePicture(dir / Numbered("p", i, ".bmp"), Photo(40, 30));
     std::mutex m;
     std::condition_variable cv;
     bool release = false, holding = false;
@@ -335,11 +335,16 @@ TEST(BrowserScan, WorkersStopAfterTheirCurrentFile)
 TEST(BrowserScan, ResultsArriveInFileOrderWhateverWorkerFinishesFirst)
 {
     TempDir dir;
-    // Big and small pictures mixed, so that workers overtake each other.
-    for (int i = 0; i < 12; ++i)
-        SavePicture(dir / ("p" + std::to_string(10 + i) + ".bmp"), Photo(i % 3 == 0 ? 1500 : 20, 40));
+    // Big and small pictures of every format mixed, so that workers overtake
+    // each other and every decoder runs on several threads at once.
+    const char* extensions[] = {".bmp", ".png", ".gif", ".tif", ".jpg", ".tga", ".pcx", ".lbm"};
+    std::vector<std::string> names;
+    for (int i = 0; i < 24; ++i) {
+        names.push_back(Numbered("p", 10 + i, extensions[i % 8]));
+        SavePicture(dir / names.back(), i % 3 == 0 ? Photo(1500, 40) : PalettePicture(20 + i, 40, 8));
+    }
     const Visit v = VisitFolder(dir.path(), 4);
-    ASSERT_EQ(v.entries.size(), 12u);
-    for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(v.entries[static_cast<std::size_t>(i)].name, "p" + std::to_string(10 + i) + ".bmp");
+    EXPECT_EQ(Names(v.entries), names);
+    for (const BrowserEntry& e : v.entries)
+        EXPECT_TRUE(e.thumb.Bits) << e.name;
 }
