@@ -93,7 +93,8 @@ void BrowserModel::ScanDone()
     scan_->Stop();
     scan_->Wait();
     scan_.reset(); // with it the cache index and its open file
-    if (SaveCache(folder_, entries_) == CacheWrite::Written)
+    const CacheWrite saved = SaveCache(folder_, entries_);
+    if (saved == CacheWrite::Written || saved == CacheWrite::Unchanged)
         Log("Browser-Informationen geschrieben.");
     Log("Bearbeitung von Verzeichnis " + FolderForLog(folder_) + " abgeschloßen.");
 }

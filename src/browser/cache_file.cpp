@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -159,26 +160,12 @@ bool MayWrite(const std::string& path)
     return ours;
 }
 
-class CacheWriter {
+// Where the bytes of a cache file go: a new file, or a comparison with the
+// file that is there.
+class ByteSink {
 public:
-    explicit CacheWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb"))
-    {
-        if (file_)
-            std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
-    }
-    ~CacheWriter()
-    {
-        if (file_)
-            std::fclose(file_);
-    }
-    CacheWriter(const CacheWriter&) = delete;
-    CacheWriter& operator=(const CacheWriter&) = delete;
-
-    void Bytes(const void* data, std::size_t size)
-    {
-        if (file_ && size > 0 && std::fwrite(data, 1, size, file_) != size)
-            failed_ = true;
-    }
+    virtual ~ByteSink() = default;
+    virtual void Bytes(const void* data, std::size_t size) = 0;
     void Le16(std::uint16_t v)
     {
         const std::uint8_t b[2] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
@@ -189,6 +176,28 @@ public:
         const std::uint8_t b[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
                                    static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
         Bytes(b, 4);
+    }
+};
+
+class FileSink : public ByteSink {
+public:
+    explicit FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "wb"))
+    {
+        if (file_)
+            std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+    }
+    ~FileSink() override
+    {
+        if (file_)
+            std::fclose(file_);
+    }
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+
+    void Bytes(const void* data, std::size_t size) override
+    {
+        if (file_ && size > 0 && std::fwrite(data, 1, size, file_) != size)
+            failed_ = true;
     }
     // True when every byte reached the file.
     bool Close()
@@ -205,6 +214,84 @@ private:
     bool failed_ = false;
 };
 
+// Compares the bytes with a file's content, in the order they come.
+class SameAsFile : public ByteSink {
+public:
+    explicit SameAsFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)), same_(fd_ >= 0) {}
+    ~SameAsFile() override
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    SameAsFile(const SameAsFile&) = delete;
+    SameAsFile& operator=(const SameAsFile&) = delete;
+
+    void Bytes(const void* data, std::size_t size) override
+    {
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        while (same_ && size > 0) {
+            if (at_ == filled_ && !Refill()) {
+                same_ = false; // the file ends too early
+                return;
+            }
+            const std::size_t n = std::min(size, filled_ - at_);
+            same_ = std::memcmp(p, buffer_ + at_, n) == 0;
+            at_ += n;
+            p += n;
+            size -= n;
+        }
+    }
+    // Same bytes, and the file ends where they end.
+    bool Same() { return same_ && at_ == filled_ && !Refill() && !failed_; }
+
+private:
+    bool Refill()
+    {
+        at_ = filled_ = 0;
+        ssize_t n;
+        do
+            n = read(fd_, buffer_, sizeof buffer_);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0) {
+            failed_ = n < 0;
+            return false;
+        }
+        filled_ = static_cast<std::size_t>(n);
+        return true;
+    }
+    int fd_;
+    bool same_;
+    bool failed_ = false;
+    std::uint8_t buffer_[1 << 16];
+    std::size_t at_ = 0, filled_ = 0;
+};
+
+struct StoredEntry {
+    const BrowserEntry* entry;
+    std::string name; // as stored
+};
+
+void WriteCache(ByteSink& out, const std::vector<StoredEntry>& stored)
+{
+    out.Le16(kCacheMagic);
+    out.Le32(static_cast<std::uint32_t>(stored.size()));
+    for (const StoredEntry& s : stored) {
+        const TDib& thumb = s.entry->thumb;
+        char name[kCacheNameField] = {};
+        std::memcpy(name, s.name.data(), s.name.size());
+        out.Bytes(name, sizeof name);
+        std::uint8_t record[kThumbInfoSize];
+        PackThumbInfo(s.entry->info, record);
+        out.Bytes(record, sizeof record);
+        const std::size_t table = ColorTableBytes(DibBitCount(thumb));
+        const std::size_t pixels = DibImageSize(thumb);
+        out.Le32(static_cast<std::uint32_t>(sizeof(BITMAPINFOHEADER) + table + pixels));
+        out.Bytes(&thumb.Info->bmiHeader, sizeof(BITMAPINFOHEADER));
+        out.Bytes(thumb.Info->bmiColors, table);
+        out.Bytes(thumb.Bits, pixels);
+    }
+}
+
 } // namespace
 
 CacheWrite SaveCache(const std::string& folder, const std::vector<BrowserEntry>& entries)
@@ -215,35 +302,23 @@ CacheWrite SaveCache(const std::string& folder, const std::vector<BrowserEntry>&
     if (!MayWrite(path))
         return CacheWrite::LeftAlone;
 
-    struct Stored {
-        const BrowserEntry* entry;
-        std::string name;
-    };
-    std::vector<Stored> stored;
+    std::vector<StoredEntry> stored;
     for (const BrowserEntry& e : entries) {
         std::string name;
         if (e.thumb.Bits && StoredCacheName(e.name, name))
             stored.push_back({&e, std::move(name)});
     }
+    // A visit that found everything in the cache would write the same file
+    // again: reading it costs less than writing it, and leaves it untouched.
+    {
+        SameAsFile old(path);
+        WriteCache(old, stored);
+        if (old.Same())
+            return CacheWrite::Unchanged;
+    }
     const std::string error = WriteFileSafely(path, [&](const std::string& tempPath) -> std::string {
-        CacheWriter out(tempPath);
-        out.Le16(kCacheMagic);
-        out.Le32(static_cast<std::uint32_t>(stored.size()));
-        for (const Stored& s : stored) {
-            const TDib& thumb = s.entry->thumb;
-            char name[kCacheNameField] = {};
-            std::memcpy(name, s.name.data(), s.name.size());
-            out.Bytes(name, sizeof name);
-            std::uint8_t record[kThumbInfoSize];
-            PackThumbInfo(s.entry->info, record);
-            out.Bytes(record, sizeof record);
-            const std::size_t table = ColorTableBytes(DibBitCount(thumb));
-            const std::size_t pixels = DibImageSize(thumb);
-            out.Le32(static_cast<std::uint32_t>(sizeof(BITMAPINFOHEADER) + table + pixels));
-            out.Bytes(&thumb.Info->bmiHeader, sizeof(BITMAPINFOHEADER));
-            out.Bytes(thumb.Info->bmiColors, table);
-            out.Bytes(thumb.Bits, pixels);
-        }
+        FileSink out(tempPath);
+        WriteCache(out, stored);
         return out.Close() ? std::string() : std::string(codecs::kErrCannotWrite);
     });
     return error.empty() ? CacheWrite::Written : CacheWrite::Failed;

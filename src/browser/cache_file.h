@@ -82,6 +82,7 @@ private:
 
 enum class CacheWrite {
     Written,
+    Unchanged,      // the file holds these entries already, byte for byte, and was not touched
     NothingToWrite, // the list is empty
     LeftAlone,      // a file of that name that is not a cache file (or cannot be read)
     Failed,         // the file could not be written; an old one stays as it was
@@ -89,7 +90,8 @@ enum class CacheWrite {
 
 // Writes the entries in list order as the folder's cache file (names that
 // cannot be stored are left out), atomically: under a temporary name that
-// replaces the file only when complete.
+// replaces the file only when complete. A file that already holds exactly
+// these bytes is left as it is.
 CacheWrite SaveCache(const std::string& folder, const std::vector<BrowserEntry>& entries);
 
 } // namespace tapetra

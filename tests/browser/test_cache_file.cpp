@@ -10,6 +10,8 @@
 #include "support/file_size_limit.h"
 #include "support/picture_copies.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 using namespace tapetra;
@@ -253,4 +255,30 @@ TEST(CacheFile, DamagedFilesGiveTheEntriesReadCompletelyAndNoBadThumbnails)
         EXPECT_FALSE(index->ReadThumb(index->Entries()[0]).Bits) << c.what;
         EXPECT_TRUE(index->ReadThumb(index->Entries()[1]).Bits) << c.what;
     }
+}
+
+TEST(CacheFile, ACacheThatWouldComeOutTheSameIsNotWrittenAgain)
+{
+    TempDir dir;
+    const std::vector<BrowserEntry> four = FourDepths();
+    ASSERT_EQ(SaveCache(dir.path(), four), CacheWrite::Written);
+    struct stat before {};
+    ASSERT_EQ(stat((dir / "kolbrwse.tcf").c_str(), &before), 0);
+    EXPECT_EQ(SaveCache(dir.path(), four), CacheWrite::Unchanged);
+    struct stat after {};
+    ASSERT_EQ(stat((dir / "kolbrwse.tcf").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino); // not replaced
+
+    // One entry less (the old file is longer), one record changed, or one
+    // more entry: written anew.
+    std::vector<BrowserEntry> three(four.begin(), four.begin() + 3);
+    EXPECT_EQ(SaveCache(dir.path(), three), CacheWrite::Written);
+    EXPECT_EQ(ReadCacheRaw(dir / "kolbrwse.tcf").count, 3);
+    std::vector<BrowserEntry> changed = three;
+    changed[2].info.check ^= 1;
+    EXPECT_EQ(SaveCache(dir.path(), changed), CacheWrite::Written);
+    EXPECT_EQ(SaveCache(dir.path(), four), CacheWrite::Written);
+    const RawCache raw = ReadCacheRaw(dir / "kolbrwse.tcf");
+    ASSERT_TRUE(raw.complete);
+    EXPECT_EQ(raw.count, 4);
 }
