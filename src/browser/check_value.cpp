@@ -61,6 +61,8 @@ void CheckSum::Stripe(const std::uint8_t* p)
 
 void CheckSum::Add(const std::uint8_t* data, std::size_t size)
 {
+    if (size == 0)
+        return; // also for a null pointer, as an empty file's buffer may be
     total_ += size;
     if (pendingSize_ > 0) {
         const std::size_t take = std::min(size, sizeof pending_ - pendingSize_);
