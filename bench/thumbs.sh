@@ -15,7 +15,8 @@ w="$BENCH_WORK/thumbs"
 mkdir -p "$w/pics" "$w/gm" "$w/gm-out" "$w/vips" "$w/vips-out"
 
 source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
-cores=$(nproc 2>/dev/null || echo 2)
+# nproc would count OMP_NUM_THREADS, which the table sets to 1 for the peers.
+cores=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
 
 # Eight different pictures (the demo picture shifted about), 25 files of each.
 "$BENCH_BIN/bench/make_test_picture" "$w/demo.jpg" 3000 2000 90
