@@ -190,8 +190,11 @@ void TBrowserForm::SizeGrid()
 {
     const int width = scrollBox_->viewport()->width();
     const int height = GridHeight(model_.Count(), GridColumns(width));
+    const bool newColumns = GridColumns(paintBox_->width()) != GridColumns(width);
     if (paintBox_->width() != width || paintBox_->height() != height)
         paintBox_->resize(width, height);
+    if (newColumns)
+        paintBox_->update();
 }
 
 void TBrowserForm::ShowStatus() { statusText_->setText(QString::fromStdString(model_.StatusText())); }

@@ -15,6 +15,9 @@ ThumbnailGrid::ThumbnailGrid(const BrowserModel& model, QWidget* parent) : QWidg
     setObjectName("PaintBox1");
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Growing by a row repaints only the new row; the window repaints all
+    // when the columns change.
+    setAttribute(Qt::WA_StaticContents);
 }
 
 int ThumbnailGrid::Columns() const { return GridColumns(width()); }

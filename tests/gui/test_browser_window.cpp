@@ -314,3 +314,54 @@ TEST(BrowserWindow, KeepsTheSizesOfGridAndLogAreas)
     EXPECT_EQ(again.size(), QSize(700, 600));
     EXPECT_EQ(again.findChild<QSplitter*>("Splitter1")->sizes(), sizes);
 }
+
+namespace {
+
+// Records the areas of the paint events a widget gets.
+class PaintRecorder : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            areas.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return QObject::eventFilter(watched, event);
+    }
+    std::vector<QRect> areas;
+};
+
+} // namespace
+
+TEST(BrowserWindow, NewThumbnailsPaintOnlyTheirOwnCells)
+{
+    TempDir pics;
+    for (int i = 0; i < 9; ++i)
+        Save(pics / Numbered(10 + i), Photo(80 + i, 60));
+    std::mutex m;
+    std::condition_variable cv;
+    bool go = false;
+    FolderScan::Hooks hooks;
+    hooks.fileStarting = [&](std::size_t) { // the scan waits until the window is up
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return go; });
+    };
+    ThreadPool pool(1);
+    TBrowserForm form(pics.path(), {}, pool, hooks);
+    form.resize(330, 560); // three columns
+    form.show();
+    QApplication::processEvents();
+    ThumbnailGrid* grid = Grid(&form);
+    ASSERT_EQ(grid->Columns(), 3);
+    PaintRecorder recorder;
+    grid->installEventFilter(&recorder);
+    {
+        std::lock_guard lock(m);
+        go = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(WaitForScan(form));
+    QApplication::processEvents();
+    ASSERT_EQ(form.Model().Count(), 9);
+    ASSERT_FALSE(recorder.areas.empty());
+    for (const QRect& area : recorder.areas)
+        EXPECT_LE(area.height(), kCellHeight) << "a paint of " << area.width() << " x " << area.height();
+}

@@ -323,6 +323,8 @@ namespace {
 // the wrong rows.
 bool SamplableLayout(const jpeg_decompress_struct& cinfo)
 {
+    if (cinfo.arith_code)
+        return false; // arithmetic coding is rare: such files are read whole
     const jpeg_component_info* c = cinfo.comp_info;
     bool allOne = true;
     for (int i = 0; i < cinfo.num_components; ++i)
