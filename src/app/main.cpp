@@ -3,12 +3,14 @@
 #include "platform/qt_translations.h"
 #include "platform/runtime_dir.h"
 #include "raster/device/device.h"
+#include "wizard/browser_form.h"
 #include "wizard/main_form.h"
 #include "wizard/printer_setup_form.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <QScreen>
 #include <QTimer>
@@ -91,6 +93,29 @@ int main(int argc, char** argv)
             setup.show();
             QCoreApplication::processEvents();
             setup.grab().save(shots + "/Druckerwahl.png");
+            setup.close();
+            // The thumbnail browser of the tree's folder, once every thumbnail is in,
+            // then with the selection moved on by the arrow keys.
+            auto* poll = new QTimer(&window);
+            poll->setInterval(50);
+            QObject::connect(poll, &QTimer::timeout, [poll, shots] {
+                auto* form = qobject_cast<tapetra::TBrowserForm*>(QApplication::activeModalWidget());
+                if (!form || form->Model().Busy())
+                    return;
+                poll->stop();
+                form->grab().save(shots + "/browser.png");
+                if (QWidget* keys = form->findChild<QWidget*>("KeyEdit")) {
+                    for (const int key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}) {
+                        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                        QApplication::sendEvent(keys, &press);
+                    }
+                    QCoreApplication::processEvents();
+                    form->grab().save(shots + "/browser-keys.png");
+                }
+                form->reject();
+            });
+            poll->start();
+            window.BrowseBtnClick();
             QCoreApplication::exit(0);
         });
 

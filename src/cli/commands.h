@@ -14,6 +14,7 @@ int RunApply(int argc, char** argv);
 // The operations that `apply` takes, for its --help: made from the operation
 // catalogue.
 const char* ApplyUsage();
+int RunThumbs(int argc, char** argv);
 
 // Parses a whole decimal integer; false for anything else.
 bool ParseInt(const char* text, int& value);

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace tapetra::cli {
@@ -35,6 +36,19 @@ public:
     {
         field(key);
         out_ += v ? "true" : "false";
+        return *this;
+    }
+    // An array of whole numbers.
+    JsonObject& add(const std::string& key, std::initializer_list<std::int64_t> values)
+    {
+        field(key);
+        out_ += '[';
+        for (const std::int64_t v : values) {
+            if (out_.back() != '[')
+                out_ += ',';
+            out_ += std::to_string(v);
+        }
+        out_ += ']';
         return *this;
     }
     JsonObject& add(const std::string& key, const JsonObject& inner)

@@ -39,6 +39,9 @@ const std::vector<Command>& commands()
         {"apply", "apply IN OUT [--mask MASK] OP...  (apply --help lists the operations)",
          "run colour adjustments and filters on a picture file", tapetra::cli::RunApply,
          tapetra::cli::ApplyUsage},
+        {"thumbs", "thumbs FOLDER [--json]",
+         "thumbnails of a folder's pictures into its cache file kolbrwse.tcf; --json: one line per picture",
+         tapetra::cli::RunThumbs},
     };
     return list;
 }

@@ -1,6 +1,6 @@
 #include "filter_record.h"
 
-#include "cp1252.h"
+#include "raster/base/cp1252.h"
 
 #include "raster/files/program_files.h"
 #include "raster/files/whole_file.h"

@@ -1,10 +1,11 @@
 // The tab "Motiv laden": folder tree, file list with its type filter,
 // favourite folders, the preview of the current picture with its facts, and
 // the buttons that lead to resizing, colours and the thumbnail browser.
+#include "browser_form.h"
 #include "fit_picture_box.h"
 #include "keep_in_view.h"
 #include "main_form.h"
-#include "picture_intake.h"
+#include "intake/picture_intake.h"
 #include "tab_page.h"
 
 #include "raster/base/user_messages.h"
@@ -254,8 +255,10 @@ void TMainForm::PrefListBoxDblClick()
 
 void TMainForm::BrowseBtnClick()
 {
-    ShowMessage("Die Übersicht aller Bilder eines Ordners kommt in einer späteren Version.", "",
-                MsgIcon::Information);
+    // Created for this one use and gone when it closes; a chosen file comes
+    // back through the loader, from the folder the tree still shows.
+    TBrowserForm form(SelectedFolder(), [this](const QString& name) { openfilenow(name); }, this);
+    form.exec();
 }
 
 QWidget* TMainForm::buildRetouchTab()

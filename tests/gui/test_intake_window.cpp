@@ -397,7 +397,7 @@ TEST(LoadTab, PreviewShowsThePictureFittedFromTheTopLeftCorner)
 TEST(LoadTab, ButtonsOfLaterWorkSaySo)
 {
     IntakeWizard w;
-    for (const char* name : {"GroesseBtn", "FarbenBtn", "BrowseBtn"}) {
+    for (const char* name : {"GroesseBtn", "FarbenBtn"}) {
         w.messages.shown.clear();
         w.find<QPushButton>(name)->click();
         ASSERT_EQ(w.messages.shown.size(), 1u) << name;

@@ -1,4 +1,4 @@
-#include "operations/cp1252.h"
+#include "raster/base/cp1252.h"
 #include "operations/filter_record.h"
 
 #include "support/files.h"

@@ -182,14 +182,11 @@ void CmykToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, int width, bool inverted)
     }
 }
 
-// Runs under libjpeg's error jump: no object with a destructor may be alive
-// here while libjpeg runs.
-const char* ReadPicture(jpeg_decompress_struct& cinfo, ErrorManager& err, MemorySource& src, Bytes data, TDib& out,
-                        const ProgressFn& progress)
+// Attaches the file in memory and reads the header up to the first scan.
+// Runs under libjpeg's error jump. Returns the error text, nullptr when the
+// header describes a picture we can make.
+const char* ReadHeader(jpeg_decompress_struct& cinfo, MemorySource& src, Bytes data)
 {
-    if (setjmp(err.jump))
-        return err.text ? err.text : kErrCorrupt;
-
     jpeg_create_decompress(&cinfo);
     src.pub.init_source = InitSource;
     src.pub.fill_input_buffer = FillInput;
@@ -206,24 +203,57 @@ const char* ReadPicture(jpeg_decompress_struct& cinfo, ErrorManager& err, Memory
         return kErrCorrupt;
     if (!lib::CheckSize(cinfo.image_width, cinfo.image_height).empty())
         return lib::CheckSize(cinfo.image_width, cinfo.image_height) == kErrTooLarge ? kErrTooLarge : kErrCorrupt;
+    return nullptr;
+}
 
-    const bool multipleScans = jpeg_has_multiple_scans(&cinfo);
+// The picture a file becomes: grey files 8-bit with a grey palette, CMYK
+// and YCCK converted by us from the inks, everything else 24-bit.
+struct OutputForm {
     int bits = 24;
     bool cmyk = false;
+};
+
+OutputForm ChooseOutput(jpeg_decompress_struct& cinfo)
+{
+    OutputForm form;
     if (cinfo.num_components == 1) {
         cinfo.out_color_space = JCS_GRAYSCALE;
-        bits = 8;
+        form.bits = 8;
     } else if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
         cinfo.out_color_space = JCS_CMYK;
-        cmyk = true;
+        form.cmyk = true;
     } else {
         cinfo.out_color_space = JCS_EXT_BGR;
     }
+    return form;
+}
+
+// After jpeg_start_decompress: whether libjpeg delivers what was asked for.
+bool OutputAsAsked(const jpeg_decompress_struct& cinfo, const OutputForm& form)
+{
+    return cinfo.output_width == cinfo.image_width && cinfo.output_height == cinfo.image_height &&
+           cinfo.output_components == (form.bits == 8 ? 1 : form.cmyk ? 4 : 3);
+}
+
+// Runs under libjpeg's error jump: no object with a destructor may be alive
+// here while libjpeg runs.
+const char* ReadPicture(jpeg_decompress_struct& cinfo, ErrorManager& err, MemorySource& src, Bytes data, TDib& out,
+                        const ProgressFn& progress)
+{
+    if (setjmp(err.jump))
+        return err.text ? err.text : kErrCorrupt;
+
+    const char* error = ReadHeader(cinfo, src, data);
+    if (error)
+        return error;
+    const bool multipleScans = jpeg_has_multiple_scans(&cinfo);
+    const OutputForm form = ChooseOutput(cinfo);
+    const int bits = form.bits;
+    const bool cmyk = form.cmyk;
     jpeg_start_decompress(&cinfo);
-    const int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
-    if (w != static_cast<int>(cinfo.image_width) || h != static_cast<int>(cinfo.image_height) ||
-        cinfo.output_components != (bits == 8 ? 1 : cmyk ? 4 : 3))
+    if (!OutputAsAsked(cinfo, form))
         return kErrCorrupt;
+    const int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
 
     Rgb greys[256];
     GreyRamp(greys);
@@ -283,6 +313,154 @@ std::string DecodeJpeg(Bytes data, TDib& out, const ProgressFn& progress)
         return error;
     }
     return {};
+}
+
+namespace {
+
+// Layouts whose rows libjpeg can skip and give back unchanged: no
+// subsampling (grey, colour, CMYK), and the usual 4:2:2 and 4:2:0 of colour
+// files. Others (4:4:0, 4:1:1, odd factors) are rare enough to be decoded
+// whole: in some of them a skip that starts inside a group of rows hands back
+// the wrong rows.
+bool SamplableLayout(const jpeg_decompress_struct& cinfo)
+{
+    if (cinfo.arith_code)
+        return false; // arithmetic coding is rare: such files are read whole
+    const jpeg_component_info* c = cinfo.comp_info;
+    bool allOne = true;
+    for (int i = 0; i < cinfo.num_components; ++i)
+        allOne = allOne && c[i].h_samp_factor == 1 && c[i].v_samp_factor == 1;
+    if (allOne)
+        return true;
+    if (cinfo.num_components != 3)
+        return false;
+    for (int i = 1; i < 3; ++i)
+        if (c[i].h_samp_factor != 1 || c[i].v_samp_factor != 1)
+            return false;
+    return c[0].h_samp_factor == 2 && (c[0].v_samp_factor == 1 || c[0].v_samp_factor == 2);
+}
+
+bool ValidSampling(const JpegSampling& s, int width, int height)
+{
+    int last = 0;
+    for (const int r : s.rows) {
+        if (r < last || r >= height)
+            return false;
+        last = r;
+    }
+    for (const int c : s.columns)
+        if (c < 0 || c >= width)
+            return false;
+    return true;
+}
+
+// Runs under libjpeg's error jump, like ReadPicture.
+const char* ReadSampled(jpeg_decompress_struct& cinfo, ErrorManager& err, MemorySource& src, Bytes data,
+                        const JpegSampleChoice& choose, JpegSampling& sampling, SampledJpeg& result, TDib& out)
+{
+    if (setjmp(err.jump))
+        return err.text ? err.text : kErrCorrupt;
+    if (const char* error = ReadHeader(cinfo, src, data))
+        return error;
+    const OutputForm form = ChooseOutput(cinfo);
+    const int w = static_cast<int>(cinfo.image_width), h = static_cast<int>(cinfo.image_height);
+    result.width = w;
+    result.height = h;
+    result.bits = form.bits;
+    if (!SamplableLayout(cinfo)) {
+        result.wholeNeeded = true;
+        return nullptr;
+    }
+    bool wanted = false;
+    try {
+        wanted = choose(w, h, form.bits, sampling);
+    } catch (...) {
+        return kErrNoMemory;
+    }
+    if (!wanted || sampling.rows.empty() || sampling.columns.empty())
+        return nullptr;
+    if (!ValidSampling(sampling, w, h))
+        return kErrUnsupported;
+
+    const bool multipleScans = jpeg_has_multiple_scans(&cinfo);
+    jpeg_start_decompress(&cinfo);
+    if (!OutputAsAsked(cinfo, form))
+        return kErrCorrupt;
+    const int outW = static_cast<int>(sampling.columns.size()), outH = static_cast<int>(sampling.rows.size());
+    Rgb greys[256];
+    GreyRamp(greys);
+    if (!lib::NewPicture(out, outW, outH, form.bits, greys, form.bits == 8 ? 256 : 0).empty())
+        return kErrNoMemory;
+    JSAMPARRAY line = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                 static_cast<JDIMENSION>(w) * cinfo.output_components, 1);
+    const bool inverted = cinfo.saw_Adobe_marker;
+    const int* columns = sampling.columns.data();
+    int lastRow = -1;
+    for (int j = 0; j < outH; ++j) {
+        std::uint8_t* dst = DibRow(out, j);
+        const int r = sampling.rows[static_cast<std::size_t>(j)];
+        if (r == lastRow) {
+            std::memcpy(dst, DibRow(out, j - 1), static_cast<std::size_t>(out.Stride));
+            continue;
+        }
+        if (static_cast<JDIMENSION>(r) > cinfo.output_scanline)
+            jpeg_skip_scanlines(&cinfo, static_cast<JDIMENSION>(r) - cinfo.output_scanline);
+        if (jpeg_read_scanlines(&cinfo, line, 1) != 1)
+            return kErrCorrupt;
+        const JSAMPLE* in = line[0];
+        if (form.bits == 8) {
+            for (int i = 0; i < outW; ++i)
+                dst[i] = in[columns[i]];
+        } else if (form.cmyk) {
+            for (int i = 0; i < outW; ++i)
+                CmykToBgr(in + 4 * columns[i], dst + 3 * i, 1, inverted);
+        } else {
+            for (int i = 0; i < outW; ++i) {
+                const JSAMPLE* p = in + 3 * columns[i];
+                dst[3 * i] = p[0];
+                dst[3 * i + 1] = p[1];
+                dst[3 * i + 2] = p[2];
+            }
+        }
+        lastRow = r;
+    }
+    // The rest of the picture is read too, so that damage or a cut below the
+    // last row kept fails as it does in a whole read (skipping to the very
+    // end would leave the last rows' data unread).
+    if (cinfo.output_scanline < cinfo.output_height) {
+        if (cinfo.output_scanline + 1 < cinfo.output_height)
+            jpeg_skip_scanlines(&cinfo, cinfo.output_height - 1 - cinfo.output_scanline);
+        if (jpeg_read_scanlines(&cinfo, line, 1) != 1)
+            return kErrCorrupt;
+    }
+    jpeg_finish_decompress(&cinfo);
+    if (src.pastEnd > 0 && multipleScans)
+        return kErrTruncated;
+    return nullptr;
+}
+
+} // namespace
+
+SampledJpeg DecodeJpegSampled(Bytes data, const JpegSampleChoice& choose, TDib& out)
+{
+    out = TDib{};
+    SampledJpeg result;
+    if (data.size() < 4) {
+        result.error = SniffJpeg(data) || data.size() < 3 ? kErrTruncated : kErrCorrupt;
+        return result;
+    }
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err;
+    cinfo.err = &InstallErrors(err)->pub;
+    MemorySource src{};
+    JpegSampling sampling;
+    const char* error = ReadSampled(cinfo, err, src, data, choose, sampling, result, out);
+    jpeg_destroy_decompress(&cinfo);
+    if (error) {
+        out = TDib{};
+        result.error = error;
+    }
+    return result;
 }
 
 namespace {

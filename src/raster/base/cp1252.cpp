@@ -45,12 +45,12 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-} // namespace
-
-std::string Utf8ToCp1252(std::string_view utf8)
+// Converts and counts the characters that became '?' without being one.
+std::string Convert(std::string_view utf8, int& replaced)
 {
     std::string out;
     out.reserve(utf8.size());
+    replaced = 0;
     std::size_t i = 0;
     while (i < utf8.size()) {
         const auto lead = static_cast<std::uint8_t>(utf8[i]);
@@ -69,6 +69,7 @@ std::string Utf8ToCp1252(std::string_view utf8)
             extra = 3, cp = lead & 0x07u, minimum = 0x10000;
         } else { // a stray continuation byte or an invalid lead byte
             out += '?';
+            ++replaced;
             ++i;
             continue;
         }
@@ -82,13 +83,32 @@ std::string Utf8ToCp1252(std::string_view utf8)
             cp = (cp << 6) | (static_cast<std::uint8_t>(utf8[j]) & 0x3Fu);
         }
         // Overlong forms, surrogates and values beyond Unicode are malformed.
-        if (!ok || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        if (!ok || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             out += '?';
-        else
-            out += CodePointToByte(cp);
+            ++replaced;
+        } else {
+            const char b = CodePointToByte(cp);
+            replaced += b == '?' ? 1 : 0; // '?' itself is ASCII and never gets here
+            out += b;
+        }
         i = j; // a sequence cut short resumes at the byte that broke it
     }
     return out;
+}
+
+} // namespace
+
+std::string Utf8ToCp1252(std::string_view utf8)
+{
+    int replaced = 0;
+    return Convert(utf8, replaced);
+}
+
+bool Utf8ToCp1252Exactly(std::string_view utf8, std::string& out)
+{
+    int replaced = 0;
+    out = Convert(utf8, replaced);
+    return replaced == 0;
 }
 
 std::string Cp1252ToUtf8(std::string_view cp1252)
