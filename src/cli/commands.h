@@ -11,14 +11,15 @@ int RunLayout(int argc, char** argv);
 int RunSheet(int argc, char** argv);
 int RunPoster(int argc, char** argv);
 int RunApply(int argc, char** argv);
+// The operations that `apply` takes, for its --help.
+const char* ApplyUsage();
+
 int RunPassport(int argc, char** argv);
 inline constexpr const char* kPassportUsage =
     "passport PICTURE [--photo-mm W,H] [--spacing S] [--margin-frac R] [--count NX,NY] [page options] "
     "(--pdf OUT.pdf | --printer QUEUE | -o OUT.bmp --quality DPI) [--render driver|own]";
 // The options of `passport`, for its --help.
 const char* PassportUsage();
-// The operations that `apply` takes, for its --help.
-const char* ApplyUsage();
 
 // Parses a whole decimal integer; false for anything else.
 bool ParseInt(const char* text, int& value);
