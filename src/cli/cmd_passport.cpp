@@ -38,7 +38,8 @@ const char* PassportUsage()
                     "  --pdf OUT.pdf      print into a PDF file\n"
                     "  --printer QUEUE    print on a printer queue\n"
                     "  -o OUT.bmp --quality DPI  save the page as a BMP picture at 10 ... 2880 DPI\n"
-                    "  --render driver|own  who scales the pictures when printing (default driver)\n") +
+                    "  --render driver|own  who scales the pictures when printing (default driver)\n"
+                    "  (sizes are kept to two decimals and fractions to three, as the tab's fields keep them)\n") +
         PageOptionsUsage();
     return text.c_str();
 }
