@@ -4,6 +4,7 @@
 #include "json.h"
 #include "poster_args.h"
 #include "progress_line.h"
+#include "qt_start.h"
 
 #include "poster/pdf_printer.h"
 #include "poster/print_job.h"
@@ -12,9 +13,6 @@
 
 #ifdef TAPETRA_HAVE_QT
 #include "platform/qt_printer.h"
-#include "platform/runtime_dir.h"
-
-#include <QGuiApplication>
 #endif
 
 #include <cstdio>
@@ -25,24 +23,6 @@
 namespace tapetra::cli {
 
 namespace {
-
-#ifdef TAPETRA_HAVE_QT
-
-// Qt's printing needs an application object; without a display it works offscreen.
-std::unique_ptr<QGuiApplication> startQt()
-{
-    if (QGuiApplication::instance())
-        return nullptr;
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    EnsureRuntimeDir();
-    static int argc = 1;
-    static char name[] = "tapetra-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-#endif
 
 int usage(const std::string& error)
 {
@@ -93,7 +73,7 @@ int RunPoster(int argc, char** argv)
     } else {
         output = args.extra["--printer"];
 #ifdef TAPETRA_HAVE_QT
-        app = startQt();
+        app = StartQt();
         queue = QtPrinter::ForQueue(output);
         if (!queue) {
             std::fprintf(stderr, "tapetra-cli poster: there is no printer queue named '%s'\n", output.c_str());

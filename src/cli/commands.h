@@ -16,6 +16,13 @@ int RunApply(int argc, char** argv);
 const char* ApplyUsage();
 int RunThumbs(int argc, char** argv);
 
+int RunPassport(int argc, char** argv);
+inline constexpr const char* kPassportUsage =
+    "passport PICTURE [--photo-mm W,H] [--spacing S] [--margin-frac R] [--count NX,NY] [page options] "
+    "(--pdf OUT.pdf | --printer QUEUE | -o OUT.bmp --quality DPI) [--render driver|own]";
+// The options of `passport`, for its --help.
+const char* PassportUsage();
+
 // Parses a whole decimal integer; false for anything else.
 bool ParseInt(const char* text, int& value);
 

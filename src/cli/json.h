@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace tapetra::cli {
 
@@ -55,6 +56,18 @@ public:
     {
         field(key);
         out_ += inner.str();
+        return *this;
+    }
+    JsonObject& addArray(const std::string& key, const std::vector<std::int64_t>& numbers)
+    {
+        field(key);
+        out_ += '[';
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            if (i > 0)
+                out_ += ',';
+            out_ += std::to_string(numbers[i]);
+        }
+        out_ += ']';
         return *this;
     }
     std::string str() const { return "{" + out_ + "}"; }

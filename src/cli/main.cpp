@@ -36,6 +36,8 @@ const std::vector<Command>& commands()
         {"poster", "poster PICTURE [geometry options] (--pdf OUT.pdf | --printer QUEUE) [--render driver|own]",
          "print the poster to a PDF file or a printer queue", tapetra::cli::RunPoster,
          tapetra::cli::PosterOptionsUsage},
+        {"passport", tapetra::cli::kPassportUsage, "a page of passport photos to a PDF file, a printer or a BMP picture",
+         tapetra::cli::RunPassport, tapetra::cli::PassportUsage},
         {"apply", "apply IN OUT [--mask MASK] OP...  (apply --help lists the operations)",
          "run colour adjustments and filters on a picture file", tapetra::cli::RunApply,
          tapetra::cli::ApplyUsage},

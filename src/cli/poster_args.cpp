@@ -54,61 +54,104 @@ const char* PosterOptionsUsage()
            "  (options, glue margins and sizes take effect in the order given)\n";
 }
 
+bool PageOptions::Is(const std::string& option)
+{
+    for (const char* o : {"--paper", "--dpi", "--margin-mm", "--page-px", "--phys-px", "--offset-px", "--landscape"})
+        if (option == o)
+            return true;
+    return false;
+}
+
+std::optional<std::string> PageOptions::Take(const std::string& a, const std::string& v)
+{
+    double x = 0;
+    if (a == "--landscape") {
+        landscape_ = true;
+    } else if (a == "--paper") {
+        paper_ = v;
+    } else if (a == "--dpi") {
+        haveDpi_ = true;
+        if (v.find(',') != std::string::npos) {
+            if (!parseIntPair(v, ',', dpiX_, dpiY_))
+                return "--dpi wants N or X,Y";
+        } else {
+            if (!ParseDouble(v, x) || x != static_cast<int>(x))
+                return "--dpi wants a whole number";
+            dpiX_ = dpiY_ = static_cast<int>(x);
+        }
+    } else if (a == "--margin-mm") {
+        if (!ParseDouble(v, marginMm_) || marginMm_ < 0)
+            return "--margin-mm wants a number of millimetres";
+    } else if (a == "--page-px") {
+        exact_ = havePage_ = parseIntPair(v, ',', exactQ_.PageWidth, exactQ_.PageHeight);
+        if (!havePage_)
+            return "--page-px wants W,H";
+    } else if (a == "--phys-px") {
+        exact_ = havePhys_ = parseIntPair(v, ',', exactQ_.PhysW, exactQ_.PhysH);
+        if (!havePhys_)
+            return "--phys-px wants W,H";
+    } else if (a == "--offset-px") {
+        exact_ = haveOffset_ = parseIntPair(v, ',', exactQ_.OffX, exactQ_.OffY);
+        if (!haveOffset_)
+            return "--offset-px wants X,Y";
+    } else {
+        return "unknown option " + a;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> PageOptions::Finish(PrinterQuantities& printer) const
+{
+    if (exact_) {
+        if (!havePage_ || !havePhys_ || !haveOffset_ || !haveDpi_)
+            return "--page-px, --phys-px, --offset-px and --dpi go together";
+        PrinterQuantities q = exactQ_;
+        q.dpiX = dpiX_;
+        q.dpiY = dpiY_;
+        if (q.PageWidth < 1 || q.PageHeight < 1 || dpiX_ < 1 || dpiY_ < 1)
+            return "the page and the resolution must be positive";
+        printer = q;
+        return std::nullopt;
+    }
+    const auto q = NamedPaper(paper_, dpiX_, marginMm_);
+    if (!q || dpiX_ != dpiY_)
+        return "unknown paper '" + paper_ + "' (A5, A4, A3, Letter, Legal) or unusable resolution or margin";
+    printer = *q;
+    return std::nullopt;
+}
+
+const char* PageOptionsUsage()
+{
+    return "  page:     --paper A5|A4|A3|Letter|Legal [--landscape] [--dpi N] [--margin-mm M]\n"
+           "            | --page-px W,H --phys-px W,H --offset-px X,Y --dpi X[,Y] [--landscape]\n";
+}
+
 std::optional<std::string> ParsePosterArgs(int argc, char** argv, const std::vector<std::string>& extraOptions,
                                            PosterArgs& args)
 {
-    std::string paper = "A4";
-    int dpiX = 600, dpiY = 600;
-    double marginMm = 5;
-    bool exact = false, havePage = false, havePhys = false, haveOffset = false, haveDpi = false;
-    PrinterQuantities exactQ;
-
+    PageOptions page;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.size() < 2 || a[0] != '-' || a[1] != '-') {
             args.positional.push_back(a);
             continue;
         }
-        if (a == "--landscape") {
-            args.landscape = true;
+        if (!PageOptions::TakesValue(a)) {
+            page.Take(a, {});
             continue;
         }
         if (i + 1 >= argc)
             return "option " + a + " needs a value";
         const std::string v = argv[++i];
         double x = 0;
-        if (a == "--picture") {
+        if (PageOptions::Is(a)) {
+            if (auto error = page.Take(a, v))
+                return error;
+        } else if (a == "--picture") {
             args.picturePath = v;
         } else if (a == "--picture-size") {
             if (!parseIntPair(v, 'x', args.pictureW, args.pictureH) || args.pictureW < 1 || args.pictureH < 1)
                 return "--picture-size wants WxH";
-        } else if (a == "--paper") {
-            paper = v;
-        } else if (a == "--dpi") {
-            haveDpi = true;
-            if (v.find(',') != std::string::npos) {
-                if (!parseIntPair(v, ',', dpiX, dpiY))
-                    return "--dpi wants N or X,Y";
-            } else {
-                if (!ParseDouble(v, x) || x != static_cast<int>(x))
-                    return "--dpi wants a whole number";
-                dpiX = dpiY = static_cast<int>(x);
-            }
-        } else if (a == "--margin-mm") {
-            if (!ParseDouble(v, marginMm) || marginMm < 0)
-                return "--margin-mm wants a number of millimetres";
-        } else if (a == "--page-px") {
-            exact = havePage = parseIntPair(v, ',', exactQ.PageWidth, exactQ.PageHeight);
-            if (!havePage)
-                return "--page-px wants W,H";
-        } else if (a == "--phys-px") {
-            exact = havePhys = parseIntPair(v, ',', exactQ.PhysW, exactQ.PhysH);
-            if (!havePhys)
-                return "--phys-px wants W,H";
-        } else if (a == "--offset-px") {
-            exact = haveOffset = parseIntPair(v, ',', exactQ.OffX, exactQ.OffY);
-            if (!haveOffset)
-                return "--offset-px wants X,Y";
         } else if (a == "--settings") {
             args.settingsPath = v;
         } else if (a == "--option") {
@@ -164,21 +207,8 @@ std::optional<std::string> ParsePosterArgs(int argc, char** argv, const std::vec
         }
     }
 
-    if (exact) {
-        if (!havePage || !havePhys || !haveOffset || !haveDpi)
-            return "--page-px, --phys-px, --offset-px and --dpi go together";
-        exactQ.dpiX = dpiX;
-        exactQ.dpiY = dpiY;
-        if (exactQ.PageWidth < 1 || exactQ.PageHeight < 1 || dpiX < 1 || dpiY < 1)
-            return "the page and the resolution must be positive";
-        args.printer = exactQ;
-    } else {
-        const auto q = NamedPaper(paper, dpiX, marginMm);
-        if (!q || dpiX != dpiY)
-            return "unknown paper '" + paper + "' (A5, A4, A3, Letter, Legal) or unusable resolution or margin";
-        args.printer = *q;
-    }
-    return std::nullopt;
+    args.landscape = page.Landscape();
+    return page.Finish(args.printer);
 }
 
 std::optional<std::string> SetUpPoster(const PosterArgs& args, PosterLayout& layout)

@@ -14,6 +14,32 @@
 
 namespace tapetra::cli {
 
+// The page options: a named paper (--paper, --dpi, --margin-mm) or a page
+// given in pixels (--page-px, --phys-px, --offset-px, --dpi), and --landscape.
+class PageOptions {
+public:
+    // Whether `option` is a page option; all but --landscape take a value.
+    static bool Is(const std::string& option);
+    static bool TakesValue(const std::string& option) { return option != "--landscape"; }
+    // Takes one page option with its value; an error text for a bad value.
+    std::optional<std::string> Take(const std::string& option, const std::string& value);
+    // The printer's quantities (portrait) once all options are taken; an
+    // error text when they do not make a page.
+    std::optional<std::string> Finish(PrinterQuantities& printer) const;
+    bool Landscape() const { return landscape_; }
+
+private:
+    std::string paper_ = "A4";
+    int dpiX_ = 600, dpiY_ = 600;
+    double marginMm_ = 5;
+    bool exact_ = false, havePage_ = false, havePhys_ = false, haveOffset_ = false, haveDpi_ = false;
+    bool landscape_ = false;
+    PrinterQuantities exactQ_;
+};
+
+// The usage lines of the page options.
+const char* PageOptionsUsage();
+
 struct PosterArgs {
     std::string picturePath;           // --picture FILE (or the command's PICTURE)
     std::vector<std::uint8_t> pictureBytes; // the file's content when already read, else empty

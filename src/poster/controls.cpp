@@ -100,10 +100,13 @@ void RadioGroup::SetChecked(int index, bool checked)
 {
     if (index < 0 || index >= Count())
         return;
+    const std::vector<bool> before = checked_;
     if (checked)
         std::fill(checked_.begin(), checked_.end(), false);
     checked_[static_cast<std::size_t>(index)] = checked;
     notify(OnShow);
+    if (checked_ != before)
+        notify(OnClick);
 }
 
 void TextValue::SetText(const std::string& text)

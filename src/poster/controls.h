@@ -61,7 +61,7 @@ private:
 };
 
 // Radio buttons of one group: checking one unchecks the others; unchecking
-// one leaves the group without a checked button.
+// one leaves the group without a checked button. A change runs the click handler.
 class RadioGroup {
 public:
     RadioGroup(int count, int checked);
@@ -69,6 +69,7 @@ public:
     void SetChecked(int index, bool checked);
     int Count() const { return static_cast<int>(checked_.size()); }
 
+    std::function<void()> OnClick;
     std::function<void()> OnShow;
 
 private:

@@ -11,6 +11,16 @@ bool contains(const std::vector<std::string>& list, const std::string& item)
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// The picture file's name without folder and extension, "-" and `what`; only `what` without a name.
+std::string pdfName(const std::string& pictureFile, const std::string& what)
+{
+    std::string name = pictureFile.substr(pictureFile.find_last_of('/') + 1);
+    // "urlaub.jpg" loses its extension; ".bashrc"-like names keep their dot.
+    if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name.empty() ? what + ".pdf" : name + "-" + what + ".pdf";
+}
+
 } // namespace
 
 ResolvedPrinter ResolvePrinterChoice(const std::optional<PrinterChoice>& remembered,
@@ -43,13 +53,7 @@ std::string ResolvePaper(const std::string& wanted, const std::vector<std::strin
     return keys.empty() ? std::string() : keys.front();
 }
 
-std::string PosterPdfName(const std::string& pictureFile)
-{
-    std::string name = pictureFile.substr(pictureFile.find_last_of('/') + 1);
-    // "urlaub.jpg" loses its extension; ".bashrc"-like names keep their dot.
-    if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0)
-        name.erase(dot);
-    return name.empty() ? "poster.pdf" : name + "-poster.pdf";
-}
+std::string PosterPdfName(const std::string& pictureFile) { return pdfName(pictureFile, "poster"); }
+std::string PassportPdfName(const std::string& pictureFile) { return pdfName(pictureFile, "passbilder"); }
 
 } // namespace tapetra

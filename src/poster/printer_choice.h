@@ -48,5 +48,7 @@ std::string ResolvePaper(const std::string& wanted, const std::vector<std::strin
 // without its extension and "-poster.pdf"; "poster.pdf" for a picture that
 // came from no file.
 std::string PosterPdfName(const std::string& pictureFile);
+// The same for a page of passport photos: "-passbilder.pdf", or "passbilder.pdf".
+std::string PassportPdfName(const std::string& pictureFile);
 
 } // namespace tapetra

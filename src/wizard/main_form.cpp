@@ -3,6 +3,7 @@
 #include "image_button.h"
 #include "keep_in_view.h"
 #include "mini_editor.h"
+#include "pass_paint_box.h"
 #include "pdf_out_form.h"
 #include "preview_boxes.h"
 #include "printer_setup_form.h"
@@ -12,6 +13,7 @@
 
 #include "platform/scan_device_search.h"
 #include "platform/viewer.h"
+#include "poster/passport_sheet.h"
 #include "poster/pdf_printer.h"
 #include "poster/print_job.h"
 #include "poster/printer_choice.h"
@@ -72,6 +74,7 @@ TMainForm::TMainForm(WizardOptions options)
 TMainForm::TMainForm(const QString& commandLineFile, RestoredPrinter printer)
     : printer_(std::move(printer.printer)),
       layout_(std::make_unique<PosterLayout>(*printer_)),
+      passport_(std::make_unique<PassportSheet>(layout_->Picture)),
       // Taken as the program found it, relative to the folder it was started in.
       commandLineFile_(commandLineFile.isEmpty() ? QString() : QFileInfo(commandLineFile).absoluteFilePath())
 {
@@ -79,6 +82,10 @@ TMainForm::TMainForm(const QString& commandLineFile, RestoredPrinter printer)
     setWindowTitle(kProductTitle);
     AskPdfFileName = [this](const QString& suggested) {
         return QFileDialog::getSaveFileName(this, QString::fromUtf8("Poster als PDF speichern"), suggested,
+                                            "PDF-Dateien (*.pdf)");
+    };
+    AskPassPdfFileName = [this](const QString& suggested) {
+        return QFileDialog::getSaveFileName(this, QString::fromUtf8("Passbilder als PDF speichern"), suggested,
                                             "PDF-Dateien (*.pdf)");
     };
     AskSheetFileName = [this] {
@@ -114,6 +121,8 @@ TMainForm::~TMainForm()
     // The views hold hooks into the layout; they go before it does.
     layout_->OnPreviewChanged = nullptr;
     layout_->OnPageViewChanged = nullptr;
+    passport_->OnPreviewChanged = nullptr;
+    passport_->OnQualityChanged = nullptr;
     // The folder models and the tree's selection outlive this part of the
     // window while its children go; their signals must not reach it then.
     if (treeModel_)
@@ -133,6 +142,12 @@ void TMainForm::FormCreate()
         if (pageBox_)
             pageBox_->Refresh();
     };
+    passport_->OnPreviewChanged = [this] {
+        if (passBox_)
+            passBox_->SyncSize();
+    };
+    // The print tab's page view follows the passport quality as well.
+    passport_->OnQualityChanged = [this] { layout_->thepageedChange(); };
     // White 320 x 200 start picture, paper texts, options and geometry.
     l.StartUp();
     crop_ = {0, 0, 319, 199};
@@ -197,7 +212,8 @@ void TMainForm::resizeEvent(QResizeEvent* event)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (previewScroll_ && watched == previewScroll_->viewport() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize &&
+        ((previewScroll_ && watched == previewScroll_->viewport()) || (passScroll_ && watched == passScroll_->viewport())))
         FormSizeChanged();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -208,12 +224,15 @@ void TMainForm::FormSizeChanged()
         const QSize client = previewScroll_->viewport()->size();
         layout_->FormSizeChanged(client.width(), client.height());
     }
+    passportSizeChanged();
 }
 
 void TMainForm::posterChanged()
 {
     if (preview_)
         preview_->SyncSize();
+    if (passBox_)
+        passBox_->update();
     refreshPrintViews();
 }
 
@@ -261,7 +280,12 @@ void TMainForm::PictureChanged()
 
 QString TMainForm::SuggestedPdfPath() const
 {
-    const QString name = QString::fromStdString(PosterPdfName(QFileInfo(pictureFile_).fileName().toStdString()));
+    return suggestedPdfPath(PosterPdfName(QFileInfo(pictureFile_).fileName().toStdString()));
+}
+
+QString TMainForm::suggestedPdfPath(const std::string& fileName) const
+{
+    const QString name = QString::fromStdString(fileName);
     // Beside the picture, unless its folder cannot take the file.
     const QFileInfo folder(QFileInfo(pictureFile_).absolutePath());
     const QString where = !pictureFile_.isEmpty() && folder.isDir() && folder.isWritable() ? folder.filePath()
@@ -421,10 +445,7 @@ void TMainForm::buildTabs()
     tabs_->addTab(buildSettingsTab(), "Einstellungen");
     tabs_->addTab(buildSizeTab(), QString::fromUtf8("Größe"));
     tabs_->addTab(buildPrintTab(), "Drucken");
-    tabs_->addTab(MakeComingTab("Breite, Abstand, Rand festlegen - Und Paßbilder drucken", "Passbilder drucken...",
-                                ":/wizard/images/drucken.svg",
-                                QString::fromUtf8("Hier drucken Sie bald viele Paßbilder auf ein Blatt."), tabs_),
-                  QString::fromUtf8("Paßbilder"));
+    tabs_->addTab(buildPassportTab(), QString::fromUtf8("Paßbilder"));
     connect(tabs_, &QTabWidget::currentChanged, this, [this] {
         FormSizeChanged();
         refreshPrintViews();

@@ -29,6 +29,8 @@ class ImageButton;
 class KeepInView;
 class OverPaint;
 class PagePaintBox;
+class PassPaintBox;
+class PassportSheet;
 class PrintPaintBox;
 class ProgressPanel;
 class ScanDeviceSearch;
@@ -48,6 +50,7 @@ public:
     ~TMainForm() override;
 
     PosterLayout& Layout() { return *layout_; }
+    PassportSheet& Passport() { return *passport_; }
     QtPrinter& Printer() { return *printer_; }
     const SettingsRecord& FactoryDefaults() const { return factoryDefaults_; }
     QTabWidget* PageControl2() const { return tabs_; }
@@ -104,6 +107,12 @@ public:
     // Sheet export of the print tab; asks for the name unless a name is given.
     std::function<QString()> AskSheetFileName;
     void PicSaveBtnClick();
+    // The passport tab: one page of passport photos on the wizard's printer
+    // (into a PDF file asked for with the suggested path), and the page
+    // saved as a BMP picture (its name asked for like a sheet's).
+    void PassDruckClick();
+    std::function<QString(const QString& suggested)> AskPassPdfFileName;
+    void PassPicSaveBtnClick();
     // The settings buttons.
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -134,6 +143,9 @@ private:
     QWidget* buildRetouchTab();
     QWidget* buildLoadTab();
     QWidget* buildScanTab();
+    QWidget* buildPassportTab();
+    void passportSizeChanged();
+    QString suggestedPdfPath(const std::string& fileName) const;
     void buildFileMenu();
     void showFolderInList(const QString& folder);
     void readPrefFolders();
@@ -152,6 +164,7 @@ private:
 
     std::unique_ptr<QtPrinter> printer_;
     std::unique_ptr<PosterLayout> layout_;
+    std::unique_ptr<PassportSheet> passport_; // reads the layout's picture
     SettingsRecord factoryDefaults_{};
     QString commandLineFile_;
     QString pictureFile_; // the file the current picture came from; empty for the start picture and scans
@@ -175,6 +188,8 @@ private:
     QScrollArea* pageScroll_ = nullptr;
     PagePaintBox* pageBox_ = nullptr;
     QLabel* wertungMemo_ = nullptr;
+    QScrollArea* passScroll_ = nullptr;
+    PassPaintBox* passBox_ = nullptr;
     QLabel* loadPreview_ = nullptr;
     QLabel *breit_ = nullptr, *hoch_ = nullptr, *tief_ = nullptr;
 

@@ -1,4 +1,5 @@
 // The tab "Größe": poster size in sheets and millimetres, and the sheet preview.
+#include "click_label.h"
 #include "main_form.h"
 #include "model_binding.h"
 #include "preview_boxes.h"
@@ -10,7 +11,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,21 +28,6 @@ QDoubleSpinBox* spin(const char* name, SpinValue& model, int width = 130)
     Bind(box, model);
     return box;
 }
-
-// A label that toggles its check box when clicked.
-class ClickLabel : public QLabel {
-public:
-    ClickLabel(const QString& text, std::function<void()> onClick) : QLabel(text), onClick_(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { onClick_(); }
-
-private:
-    std::function<void()> onClick_;
-};
 
 } // namespace
 

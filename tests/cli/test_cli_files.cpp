@@ -182,6 +182,8 @@ TEST(CliHelp, EveryCommandAnswersHelpWithItsUsage)
         {"sheet --help", "Usage: tapetra-cli sheet PICTURE N"},
         {"poster --help", "Usage: tapetra-cli poster PICTURE"},
         {"apply --help", "Usage: tapetra-cli apply IN OUT"},
+        {"passport --help", "Usage: tapetra-cli passport PICTURE"},
+        {"thumbs --help", "Usage: tapetra-cli thumbs FOLDER"},
         {"layout --width-sheets 2 -h", "Usage: tapetra-cli layout"},
     };
     for (const auto& [args, usage] : cases) {
