@@ -48,7 +48,7 @@ TEST(PdfNumbers, PointDecimalsAndNoTrailingZeros)
     std::setlocale(LC_NUMERIC, "C");
 }
 
-TEST(PdfText, Utf8ToCodePage1252)
+TEST(PdfText, Utf8ToWinAnsiText)
 {
     const std::pair<std::string, std::string> rows[] = {
         {"Blatt", "Blatt"},
@@ -56,11 +56,12 @@ TEST(PdfText, Utf8ToCodePage1252)
         {"€ … – „x“", "\x80 \x85 \x96 \x84x\x93"},
         {"Ω ſ", "? ?"},          // not in the code page
         {"a\tb", "a?b"},          // control characters
+        {"\x7F\xC2\x81\xC2\x9D", "???"}, // DEL and code points of unassigned bytes
         {"\xC3", "?"},            // cut-off UTF-8
         {"\xFF\xFE", "??"},       // bytes that are no UTF-8
     };
     for (const auto& [in, out] : rows)
-        EXPECT_EQ(Utf8ToCp1252(in), out) << in;
+        EXPECT_EQ(PdfWinAnsiText(in), out) << in;
     EXPECT_EQ(HelveticaWidth(' '), 278);
     EXPECT_EQ(HelveticaWidth(0xFC), 556); // ü
     EXPECT_EQ(HelveticaWidth('W'), 944);

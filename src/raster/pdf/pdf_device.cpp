@@ -366,14 +366,14 @@ Size PdfDevice::GetTextExtent(const std::string& utf8)
 {
     const Font f = ResolvedFont();
     std::int64_t units = 0;
-    for (const char c : Utf8ToCp1252(utf8))
+    for (const char c : PdfWinAnsiText(utf8))
         units += HelveticaWidth(static_cast<unsigned char>(c));
     return {static_cast<int>(std::lround(units * fontSize(f) / 1000)), cellHeight(f)};
 }
 
 void PdfDevice::TextOut(int x, int y, const std::string& utf8)
 {
-    const std::string text = Utf8ToCp1252(utf8);
+    const std::string text = PdfWinAnsiText(utf8);
     if (text.empty())
         return;
     const Font f = ResolvedFont();

@@ -1,18 +1,12 @@
 #include "pdf_text.h"
 
-#include "raster/device/font_engine.h"
+#include "raster/base/cp1252.h"
 
 #include <array>
 
 namespace tapetra {
 
 namespace {
-
-// Characters 0x80 ... 0x9F of code page 1252 as Unicode (0 = not assigned).
-constexpr std::array<char32_t, 32> kCp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
 
 // Advance widths of characters 0x20 ... 0xFF, from the font's public metrics
 // (AFM), in WinAnsiEncoding order; 0 for codes without a character.
@@ -35,20 +29,13 @@ constexpr std::array<short, 224> kWidths = {
 
 } // namespace
 
-std::string Utf8ToCp1252(const std::string& utf8)
+std::string PdfWinAnsiText(const std::string& utf8)
 {
-    std::string out;
-    out.reserve(utf8.size());
-    for (const char32_t c : DecodeUtf8(utf8)) {
-        if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF)) {
-            out.push_back(static_cast<char>(c));
-            continue;
-        }
-        char code = '?';
-        for (std::size_t i = 0; i < kCp1252High.size(); ++i)
-            if (kCp1252High[i] != 0 && kCp1252High[i] == c)
-                code = static_cast<char>(0x80 + i);
-        out.push_back(code);
+    std::string out = Utf8ToCp1252(utf8);
+    for (char& c : out) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            c = '?';
     }
     return out;
 }

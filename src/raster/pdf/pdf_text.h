@@ -7,9 +7,10 @@
 
 namespace tapetra {
 
-// Converts UTF-8 into code page 1252 bytes; characters the code page lacks
-// (and control characters) become '?'.
-std::string Utf8ToCp1252(const std::string& utf8);
+// Text for a PDF string in WinAnsiEncoding: code page 1252 bytes, where
+// characters the code page lacks, control characters and the code page's
+// unassigned bytes become '?'.
+std::string PdfWinAnsiText(const std::string& utf8);
 
 // Advance width of a code page 1252 character in Helvetica, in thousandths
 // of the font size.
