@@ -14,9 +14,6 @@
 #include "raster/picture/rounding.h"
 #include "raster/files/whole_file.h"
 
-#ifdef TAPETRA_HAVE_QT
-#include "platform/qt_printer.h"
-#endif
 
 #include <cstdio>
 #include <map>
@@ -258,10 +255,7 @@ int RunPassport(int argc, char** argv)
     PrinterSource* source = nullptr;
     PrintTarget* target = nullptr;
     std::string output;
-#ifdef TAPETRA_HAVE_QT
-    std::unique_ptr<QGuiApplication> app;
-    std::unique_ptr<QtPrinter> queue;
-#endif
+    std::unique_ptr<PrinterQueue> queue;
     if (!args.pdf.empty()) {
         output = args.pdf;
         pdf = std::make_unique<PdfPrinter>(output, args.printer);
@@ -271,19 +265,11 @@ int RunPassport(int argc, char** argv)
         target = pdf.get();
     } else {
         output = args.queue;
-#ifdef TAPETRA_HAVE_QT
-        app = StartQt();
-        queue = QtPrinter::ForQueue(output);
-        if (!queue) {
-            std::fprintf(stderr, "tapetra-cli passport: there is no printer queue named '%s'\n", output.c_str());
+        queue = std::make_unique<PrinterQueue>("passport", output);
+        if (!queue->Opened())
             return 1;
-        }
-        source = queue.get();
-        target = queue.get();
-#else
-        std::fprintf(stderr, "tapetra-cli passport: printing to a queue needs the build with Qt\n");
-        return 1;
-#endif
+        source = &queue->Source();
+        target = &queue->Target();
     }
     std::vector<std::uint8_t>().swap(bytes);
     source->SetLandscape(args.landscape);

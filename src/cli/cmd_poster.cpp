@@ -11,9 +11,6 @@
 #include "raster/files/codecs/jpeg.h"
 #include "raster/files/whole_file.h"
 
-#ifdef TAPETRA_HAVE_QT
-#include "platform/qt_printer.h"
-#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,10 +54,7 @@ int RunPoster(int argc, char** argv)
     PrinterSource* source = nullptr;
     PrintTarget* target = nullptr;
     std::string output;
-#ifdef TAPETRA_HAVE_QT
-    std::unique_ptr<QGuiApplication> app;
-    std::unique_ptr<QtPrinter> queue;
-#endif
+    std::unique_ptr<PrinterQueue> queue;
     if (toPdf) {
         output = args.extra["--pdf"];
         pdf = std::make_unique<PdfPrinter>(output, args.printer);
@@ -72,19 +66,11 @@ int RunPoster(int argc, char** argv)
         (void)ReadWholeFile(args.picturePath, args.pictureBytes, std::size_t{1} << 32);
     } else {
         output = args.extra["--printer"];
-#ifdef TAPETRA_HAVE_QT
-        app = StartQt();
-        queue = QtPrinter::ForQueue(output);
-        if (!queue) {
-            std::fprintf(stderr, "tapetra-cli poster: there is no printer queue named '%s'\n", output.c_str());
+        queue = std::make_unique<PrinterQueue>("poster", output);
+        if (!queue->Opened())
             return 1;
-        }
-        source = queue.get();
-        target = queue.get();
-#else
-        std::fprintf(stderr, "tapetra-cli poster: printing to a queue needs the build with Qt\n");
-        return 1;
-#endif
+        source = &queue->Source();
+        target = &queue->Target();
     }
     PosterLayout layout(*source);
     if (const auto error = SetUpPoster(args, layout)) {
