@@ -5,10 +5,12 @@
 #include "raster/device/drawdib.h"
 #include "raster/picture/rastra.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace tapetra {
 
@@ -334,10 +336,32 @@ void TMDIChild::UpdateSelddib()
         HasSelection = true;
     };
     if (SelDib.Bits) {
+        // Pixels whose byte, the next byte of the row and the byte below are
+        // all clear add no point; most of a mask is such bytes, so rows and
+        // bytes without a set bit nearby are skipped.
+        const int rowBytes = (w + 7) / 8;
+        std::vector<char> rowClear(static_cast<std::size_t>(h));
         for (int y = 0; y < h; ++y) {
+            const std::uint8_t* row = DibRow(SelDib, y);
+            rowClear[static_cast<std::size_t>(y)] =
+                std::all_of(row, row + rowBytes, [](std::uint8_t b) { return b == 0; });
+        }
+        for (int y = 0; y < h; ++y) {
+            const bool belowClear = y + 1 >= h || rowClear[static_cast<std::size_t>(y + 1)];
+            if (rowClear[static_cast<std::size_t>(y)] && belowClear)
+                continue;
             const std::uint8_t* row = DibRow(SelDib, y);
             const std::uint8_t* below = y + 1 < h ? DibRow(SelDib, y + 1) : nullptr;
             for (int x = 0; x < w; ++x) {
+                if ((x & 7) == 0) {
+                    const int k = x >> 3;
+                    const bool clear = row[k] == 0 && (k + 1 >= rowBytes || row[k + 1] == 0) &&
+                                       (below == nullptr || below[k] == 0);
+                    if (clear) {
+                        x += 7;
+                        continue;
+                    }
+                }
                 const bool c = MaskBit(row, x);
                 if (x == 0 || x == w - 1 || y == 0 || y == h - 1) {
                     if (c)
