@@ -121,22 +121,8 @@ int main(int argc, char** argv)
             });
             poll->start();
             window.BrowseBtnClick();
-            // The editor with the wizard's picture at 1:1, 4:1 and 1:4, its
-            // view centred on the picture's middle.
-            editor.Shell().NewWindow(window.Layout().Picture, "NONAME");
-            editor.resize(1200, 850);
-            editor.show();
-            for (const auto& [n, d] : {std::pair{1, 1}, std::pair{4, 1}, std::pair{1, 4}}) {
-                QCoreApplication::processEvents();
-                tapetra::TMDIChild& frame = editor.Shell().Frame();
-                editor.Shell().SetZoom(n, d);
-                frame.ScrollBox1.SetPosX((frame.ScrollBox1.rangeX - frame.ScrollBox1.clientWidth) / 2);
-                frame.ScrollBox1.SetPosY((frame.ScrollBox1.rangeY - frame.ScrollBox1.clientHeight) / 2);
-                editor.View().SyncFromFrame();
-                QCoreApplication::processEvents();
-                editor.grab().save(shots + QString("/editor-%1-%2.png").arg(n).arg(d));
-            }
-            editor.hide();
+            // The editor with the wizard's picture, and its dialogs.
+            editor.SaveScreenshots(window.Layout().Picture, shots);
             QCoreApplication::exit(0);
         });
 

@@ -50,6 +50,10 @@ public:
     // picture back and starts over with a blank picture.
     TDib EditPicture(TDib picture);
 
+    // Saves pictures of the window with `picture` and of its dialogs into
+    // `folder` (the screenshot script), then hides the window.
+    void SaveScreenshots(const TDib& picture, const QString& folder);
+
     DocumentView& View() { return *view_; }
     OptionPages& Options() { return *options_; }
     ColourPanelWidget& ColourPanel() { return *colours_; }
