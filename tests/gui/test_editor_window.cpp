@@ -473,6 +473,27 @@ TEST(EditorWindow, ToolbarsDialogHidesAndShowsTheBars)
     EXPECT_FALSE(e.window->ColourPanel().Panel2()->isVisibleTo(e.window.get()));
 }
 
+TEST(EditorWindow, TheNextWindowOpensWhereTheLastOneWasClosed)
+{
+    QSettings().remove("Pinselwerk");
+    QSize closedSize;
+    {
+        Editor e;
+        e.window->resize(730, 540);
+        QApplication::processEvents();
+        closedSize = e.window->size();
+        e.window->close();
+    }
+    EXPECT_TRUE(QSettings().contains("Pinselwerk/TDIBMainForm/Placement"));
+    TDIBMainForm next;
+    EXPECT_EQ(next.size(), closedSize);
+    EXPECT_NE(closedSize, QSize(1000, 700)); // not the size a first window gets
+    // Without a stored placement a window gets its first size.
+    QSettings().remove("Pinselwerk");
+    TDIBMainForm first;
+    EXPECT_EQ(first.size(), QSize(1000, 700));
+}
+
 TEST(EditorWindow, TheWizardHandsItsPictureOverAndTakesItBack)
 {
     TempDir dir;
