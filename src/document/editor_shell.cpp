@@ -1,4 +1,5 @@
 #include "editor_shell.h"
+#include "floating_selection.h"
 
 #include "operations/operation_catalogue.h"
 #include "operations/menu_caption.h"
@@ -36,8 +37,9 @@ int DepthOfEntry(int depthIndex)
 
 EditorShell::EditorShell(EditorWindow& window, SettingsStore& settings, std::string programFolder)
     : window_(window), settings_(settings), programFolder_(std::move(programFolder)), frame_(*this),
-      tools_(MakeTools()), openFolder_(programFolder_), saveFolder_(programFolder_)
+      tools_(MakeTools(controls_)), openFolder_(programFolder_), saveFolder_(programFolder_)
 {
+    frame_.SetSelectionMover(std::make_unique<FloatingSelection>());
     // The colour field of the colour panel.
     colourField_ = MakeColourField();
     if (!colourField_.Bits)
@@ -112,7 +114,7 @@ void EditorShell::UpdateMenuItems()
 {
     MenuFacts facts;
     facts.undoCount = frame_.UndoCount();
-    facts.clipboardHasPicture = clipboardProbe_ && clipboardProbe_();
+    facts.clipboardHasPicture = clipboardProbe_ ? clipboardProbe_() : clipboard_->HasPicture();
     facts.hasSelection = frame_.HasSelection;
     facts.floating = frame_.Floating;
     facts.zoom = frame_.CurrentZoom();
@@ -269,6 +271,18 @@ MenuResult EditorShell::runMenuAction(const MenuItemSpec& spec)
     case MenuAction::Undo: Rckgngig1Click(); return MenuResult::Done;
     case MenuAction::Zoom: SetZoom(spec.zoom.num, spec.zoom.den); return MenuResult::Done;
     case MenuAction::Toolbars: Toolbars1Click(); return MenuResult::Done;
+    case MenuAction::SelectAll: Allesauswhlen1Click(); return MenuResult::Done;
+    case MenuAction::SelectNone: Nichtauswhlen1Click(); return MenuResult::Done;
+    case MenuAction::SelectInvert: Auswahlumkeheren1Click(); return MenuResult::Done;
+    case MenuAction::Detach: VomUntergrundlsen1Click(); return MenuResult::Done;
+    case MenuAction::Merge: MitUntergrundverschmelzen1Click(); return MenuResult::Done;
+    case MenuAction::Copy: CopyItemClick(); return MenuResult::Done;
+    case MenuAction::Cut: CutItemClick(); return MenuResult::Done;
+    case MenuAction::Delete: Lschen1Click(); return MenuResult::Done;
+    case MenuAction::PasteNew: AlsBild1Click(); return MenuResult::Done;
+    case MenuAction::PasteSelection: AlsAuswahl1Click(); return MenuResult::Done;
+    case MenuAction::PasteTransparent: AlstransparenteAuswahl1Click(); return MenuResult::Done;
+    case MenuAction::ClearClipboard: Zwischenablagelschen1Click(); return MenuResult::Done;
     case MenuAction::Catalogue: return runCatalogueItem(spec);
     case MenuAction::Later: sayLater(spec); return MenuResult::Later;
     }

@@ -13,6 +13,7 @@
 #include "document/frame_host.h"
 #include "document/menu_table.h"
 #include "document/settings_store.h"
+#include "document/system_clipboard.h"
 #include "document/tools/tool.h"
 
 #include <array>
@@ -58,6 +59,9 @@ public:
     // Whether a device-independent bitmap is on the clipboard (for the paste
     // commands); nobody asked: none.
     void SetClipboardProbe(std::function<bool()> probe) { clipboardProbe_ = std::move(probe); }
+    // The clipboard the commands use; nullptr: the shell's own in memory.
+    void SetClipboard(SystemClipboard* clipboard) { clipboard_ = clipboard ? clipboard : &ownClipboard_; }
+    SystemClipboard& Clipboard() { return *clipboard_; }
 
     // --- pictures --------------------------------------------------------------
     // NewWindow: makes `picture` the document under `name` (no file, zoom
@@ -101,6 +105,23 @@ public:
     void ShowHint(const std::string& hint);
     // A timer the window runs for the shell fired.
     void TimerFired(EditorTimer timer);
+
+    // --- selection (selection_commands.cpp) ------------------------------------
+    void Allesauswhlen1Click();
+    void Nichtauswhlen1Click();
+    void Auswahlumkeheren1Click();
+    void VomUntergrundlsen1Click();
+    void MitUntergrundverschmelzen1Click();
+
+    // --- clipboard (clipboard_commands.cpp) ---------------------------------------
+    void CopyItemClick();
+    void CutItemClick();
+    void Lschen1Click();
+    void AlsBild1Click();
+    void AlsAuswahl1Click() { PasteAlsAuswahl(false); }
+    void AlstransparenteAuswahl1Click() { PasteAlsAuswahl(true); }
+    void PasteAlsAuswahl(bool transparent);
+    void Zwischenablagelschen1Click();
 
     // --- file commands ----------------------------------------------------------
     // "Änderungen in NAME speichern?": true when the command may go on.
@@ -167,6 +188,8 @@ private:
     ToolbarChoice toolbars_;
     std::string openFolder_, saveFolder_;
     std::function<bool()> clipboardProbe_;
+    MemoryClipboard ownClipboard_;
+    SystemClipboard* clipboard_ = &ownClipboard_;
 };
 
 } // namespace tapetra

@@ -46,17 +46,17 @@ std::vector<MenuItemSpec> BuildTable()
     t.push_back(Item("Bearbeiten1", "Rckgngig1", "&Rückgängig", "Ctrl+Z", "Macht die letzte Aktion Rückgängig",
                      A::Undo));
     t.push_back(Item("Bearbeiten1", "CutItem", "&Ausschneiden", "Ctrl+X", "In die Zwischenablage verschieben",
-                     A::Later, true));
-    t.push_back(Item("Bearbeiten1", "CopyItem", "&Kopieren", "Ctrl+C", "In die Zwischenablage kopieren", A::Later));
+                     A::Cut, true));
+    t.push_back(Item("Bearbeiten1", "CopyItem", "&Kopieren", "Ctrl+C", "In die Zwischenablage kopieren", A::Copy));
     t.push_back(Item("Bearbeiten1", "PasteItem", "&Einfügen", {}, "Aus der der Zwischenablage einfügen", A::Submenu));
-    t.push_back(Item("PasteItem", "AlsBild1", "Als neues &Bild", "Ctrl+V", {}, A::Later));
-    t.push_back(Item("PasteItem", "AlsAuswahl1", "Als neue &Auswahl", "Ctrl+E", {}, A::Later));
+    t.push_back(Item("PasteItem", "AlsBild1", "Als neues &Bild", "Ctrl+V", {}, A::PasteNew));
+    t.push_back(Item("PasteItem", "AlsAuswahl1", "Als neue &Auswahl", "Ctrl+E", {}, A::PasteSelection));
     t.push_back(Item("PasteItem", "AlstransparenteAuswahl1", "Als &transparente Auswahl", "Ctrl+Shift+E", {},
-                     A::Later));
+                     A::PasteTransparent));
     t.push_back(Item("Bearbeiten1", "Lschen1", "&Löschen", "Del",
-                     "Füllt die aktuelle Auswahl oder das gesamte Bild mit der Hintergrundfarbe", A::Later, true));
+                     "Füllt die aktuelle Auswahl oder das gesamte Bild mit der Hintergrundfarbe", A::Delete, true));
     t.push_back(Item("Bearbeiten1", "Zwischenablagelschen1", "&Zwischenablage löschen", {},
-                     "Löscht die Zwischenablage", A::Later));
+                     "Löscht die Zwischenablage", A::ClearClipboard));
 
     // "B&etrachten"
     t.push_back(Item({}, "Betrachten1", "B&etrachten", {}, {}, A::Submenu));
@@ -179,15 +179,15 @@ std::vector<MenuItemSpec> BuildTable()
     // "&Auswahl"
     t.push_back(Item({}, "Auswahl1", "&Auswahl", {}, {}, A::Submenu));
     t.push_back(Item("Auswahl1", "Allesauswhlen1", "&Alles auswählen", "Ctrl+A", "Wählt das gesamte Bild aus",
-                     A::Later));
+                     A::SelectAll));
     t.push_back(Item("Auswahl1", "Nichtauswhlen1", "&Nicht auswählen", "Ctrl+D", "Deaktiviert die aktuelle Auswahl",
-                     A::Later));
+                     A::SelectNone));
     t.push_back(Item("Auswahl1", "Auswahlumkeheren1", "Auswahl &umkehren", "Ctrl+Shift+I",
-                     "Kehrt die aktuelle Auswahl um", A::Later));
+                     "Kehrt die aktuelle Auswahl um", A::SelectInvert));
     t.push_back(Item("Auswahl1", "VomUntergrundlsen1", "Vom Untergrund &lösen", "Ctrl+F",
-                     "Lößt die Auswahl vom Hintergrund", A::Later, true));
+                     "Lößt die Auswahl vom Hintergrund", A::Detach, true));
     t.push_back(Item("Auswahl1", "MitUntergrundverschmelzen1", "Mit Untergrund &verschmelzen", "Ctrl+Shift+F",
-                     "Die Auswahl wird unbeweglich und mit dem Hintergund verbunden", A::Later));
+                     "Die Auswahl wird unbeweglich und mit dem Hintergund verbunden", A::Merge));
     return t;
 }
 

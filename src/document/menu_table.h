@@ -27,6 +27,18 @@ enum class MenuAction {
     Undo,          // "&Rückgängig"
     Zoom,          // "&Nicht vergrößert (1:1)", "&2:1" … "1:16"
     Toolbars,      // "Werkzeugleisten..."
+    SelectAll,     // "&Alles auswählen"
+    SelectNone,    // "&Nicht auswählen"
+    SelectInvert,  // "Auswahl &umkehren"
+    Detach,        // "Vom Untergrund &lösen"
+    Merge,         // "Mit Untergrund &verschmelzen"
+    Copy,          // "&Kopieren"
+    Cut,           // "&Ausschneiden"
+    Delete,        // "&Löschen"
+    PasteNew,      // "Als neues &Bild"
+    PasteSelection,   // "Als neue &Auswahl"
+    PasteTransparent, // "Als &transparente Auswahl"
+    ClearClipboard,   // "&Zwischenablage löschen"
     Catalogue,     // its operation of the operation catalogue, without a dialog
     Later,         // comes with a later part of the editor: says so, changes nothing
 };

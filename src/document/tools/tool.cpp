@@ -2,6 +2,7 @@
 
 #include "document/document_frame.h"
 #include "hand_tool.h"
+#include "selection_tools.h"
 #include "zoom_tool.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ int Tool::Cursor(int shift, bool onSelectedPixel) const
     return info.cursor;
 }
 
-std::array<std::unique_ptr<Tool>, kToolCount> MakeTools()
+std::array<std::unique_ptr<Tool>, kToolCount> MakeTools(const EditorControls& controls)
 {
     std::array<std::unique_ptr<Tool>, kToolCount> tools;
     for (const ToolInfo& t : ToolTable()) {
@@ -88,6 +89,9 @@ std::array<std::unique_ptr<Tool>, kToolCount> MakeTools()
         switch (t.button) {
         case ToolButton::ZoomBtn: slot = std::make_unique<ZoomTool>(); break;
         case ToolButton::HandBtn: slot = std::make_unique<HandTool>(); break;
+        case ToolButton::SelectBtn: slot = std::make_unique<SelectTool>(controls); break;
+        case ToolButton::FreeSelBtn: slot = std::make_unique<FreeSelectTool>(); break;
+        case ToolButton::MagicBtn: slot = std::make_unique<MagicWandTool>(controls); break;
         default: slot = std::make_unique<LaterTool>(t.button); break;
         }
     }

@@ -15,6 +15,7 @@
 namespace tapetra {
 
 class TMDIChild;
+struct EditorControls;
 
 // The fourteen tool buttons of the tool bar SpeedBar1, in its order.
 enum class ToolButton {
@@ -84,7 +85,8 @@ private:
 };
 
 // The tool object of every button; the tools that are not built yet say so
-// in the status bar when pressed and change nothing.
-std::array<std::unique_ptr<Tool>, kToolCount> MakeTools();
+// in the status bar when pressed and change nothing. The tools read their
+// options from `controls` when they act.
+std::array<std::unique_ptr<Tool>, kToolCount> MakeTools(const EditorControls& controls);
 
 } // namespace tapetra

@@ -285,18 +285,34 @@ void PaintSpan(const TDib& dib, int y, int x0, int x1, std::uint32_t v)
         PutValue(row, x, bits, v);
 }
 
-} // namespace
-
-bool filldib(const TDib& dib, int x, int y, std::uint32_t colour, std::uint32_t colour2, int tolerance,
-             const TDib& mask, bool maskInUse, const TDib& work, int style, int direction, const TDib& pattern)
+bool FitsTheFill(const TDib& dib, int x, int y, const TDib& mask, bool maskInUse, const TDib& work)
 {
     if (!dib.Bits || !dib.Info || x < 0 || y < 0 || x >= DibWidth(dib) || y >= DibHeight(dib))
         return false;
     const int bits = DibBitCount(dib);
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24)
         return false;
-    if (!SameSize(dib, work) || DibBitCount(work) != 1 || (maskInUse && (!SameSize(dib, mask) || DibBitCount(mask) != 1)))
+    return SameSize(dib, work) && DibBitCount(work) == 1 &&
+           (!maskInUse || (SameSize(dib, mask) && DibBitCount(mask) == 1));
+}
+
+} // namespace
+
+bool FillRegion(const TDib& dib, int x, int y, int tolerance, const TDib& mask, bool maskInUse, const TDib& work)
+{
+    if (!FitsTheFill(dib, x, y, mask, maskInUse, work))
         return false;
+    std::memset(work.Bits, 0, DibImageSize(work));
+    MarkRegion(dib, work, maskInUse ? &mask : nullptr, x, y, std::max(tolerance, 0));
+    return true;
+}
+
+bool filldib(const TDib& dib, int x, int y, std::uint32_t colour, std::uint32_t colour2, int tolerance,
+             const TDib& mask, bool maskInUse, const TDib& work, int style, int direction, const TDib& pattern)
+{
+    if (!FitsTheFill(dib, x, y, mask, maskInUse, work))
+        return false;
+    const int bits = DibBitCount(dib);
     const auto fillStyle = static_cast<FillStyle>(style >= 0 && style <= 5 ? style : 0);
     if (fillStyle == FillStyle::Pattern &&
         (!pattern.Bits || !pattern.Info || DibBitCount(pattern) != bits || DibWidth(pattern) < 1 ||

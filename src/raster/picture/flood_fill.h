@@ -54,4 +54,8 @@ enum class FillDirection { NW_SO = 0, N_S = 1, NO_SW = 2, O_W = 3, SO_NW = 4, S_
 bool filldib(const TDib& dib, int x, int y, std::uint32_t colour, std::uint32_t colour2, int tolerance,
              const TDib& mask, bool maskInUse, const TDib& work, int style, int direction, const TDib& pattern);
 
+// The region alone, as filldib finds it: marked with 1 in `work` (all other
+// bits 0), the picture unchanged. False for the same misfits as filldib.
+bool FillRegion(const TDib& dib, int x, int y, int tolerance, const TDib& mask, bool maskInUse, const TDib& work);
+
 } // namespace tapetra
