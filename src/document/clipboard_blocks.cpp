@@ -70,6 +70,8 @@ ClipboardBlocks MakeCopyBlocks(TMDIChild& frame)
     const std::size_t image = row * static_cast<std::size_t>(h);
     out.dib.assign(kHeaderSize + palette + image, 0);
     std::uint8_t* block = out.dib.data();
+    if (!dib.Info)
+        return out;
     BITMAPINFOHEADER header = dib.Info->bmiHeader;
     header.biSize = kHeaderSize;
     header.biWidth = w;
@@ -99,14 +101,15 @@ ClipboardBlocks MakeCopyBlocks(TMDIChild& frame)
     } else {
         std::memcpy(pixels, dib.Bits, image);
     }
-    if (shape.Bits && shape.Info) {
+    if (const BITMAPINFO* shapeInfo = shape.Bits ? shape.Info : nullptr) {
         const std::size_t maskImage = RowBytes(w, 1) * static_cast<std::size_t>(h);
-        std::vector<std::uint8_t> s(kSelectionPixels + maskImage, 0);
-        BITMAPINFOHEADER mh = shape.Info->bmiHeader;
+        BITMAPINFOHEADER mh = shapeInfo->bmiHeader;
         mh.biSizeImage = static_cast<std::uint32_t>(maskImage);
-        std::memcpy(s.data(), &mh, kHeaderSize);
-        std::memcpy(s.data() + kHeaderSize, shape.Info->bmiColors, 12); // two colours and the four bytes after them
-        std::memcpy(s.data() + kSelectionPixels, shape.Bits, maskImage);
+        const auto* head = reinterpret_cast<const std::uint8_t*>(&mh);
+        const auto* twoColours = reinterpret_cast<const std::uint8_t*>(shapeInfo->bmiColors);
+        std::vector<std::uint8_t> s(head, head + kHeaderSize);
+        s.insert(s.end(), twoColours, twoColours + 12); // two colours and the four bytes after them
+        s.insert(s.end(), shape.Bits, shape.Bits + maskImage);
         out.selection = std::move(s);
     }
     return out;
