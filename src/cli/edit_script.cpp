@@ -3,6 +3,8 @@
 #include "json.h"
 
 #include "document/file_types.h"
+#include "raster/files/whole_file.h"
+#include "raster/files/safe_file.h"
 #include "operations/menu_caption.h"
 #include "operations/operation_catalogue.h"
 #include "raster/files/dibfile.h"
@@ -11,6 +13,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <cstdio>
 #include <sstream>
 
 namespace tapetra::cli {
@@ -594,8 +597,106 @@ bool EditScript::runCommand(const std::vector<std::string>& w, const std::string
         shell_->FileSaveAsItemClick();
         return true;
     }
+    if (cmd == "select") {
+        static const std::map<std::string, const char*> kItems{{"all", "Allesauswhlen1"},
+                                                               {"none", "Nichtauswhlen1"},
+                                                               {"invert", "Auswahlumkeheren1"},
+                                                               {"detach", "VomUntergrundlsen1"},
+                                                               {"merge", "MitUntergrundverschmelzen1"}};
+        const auto it = w.size() == 2 ? kItems.find(w[1]) : kItems.end();
+        if (it == kItems.end()) {
+            why = "select takes all, none, invert, detach or merge";
+            return false;
+        }
+        return menu(it->second, why);
+    }
+    if (cmd == "copy" || cmd == "cut" || cmd == "delete") {
+        if (!args(0, "nothing"))
+            return false;
+        return menu(cmd == "copy" ? "CopyItem" : cmd == "cut" ? "CutItem" : "Lschen1", why);
+    }
+    if (cmd == "paste") {
+        static const std::map<std::string, const char*> kItems{
+            {"new", "AlsBild1"}, {"selection", "AlsAuswahl1"}, {"transparent", "AlstransparenteAuswahl1"}};
+        const auto it = w.size() == 2 ? kItems.find(w[1]) : kItems.end();
+        if (it == kItems.end()) {
+            why = "paste takes new, selection or transparent";
+            return false;
+        }
+        return menu(it->second, why);
+    }
+    if (cmd == "clipboard")
+        return clipboard(w, why);
+    if (cmd == "savemask") {
+        if (rest.empty()) {
+            why = "savemask takes FILE";
+            return false;
+        }
+        std::string error;
+        if (SaveDib(frame.SelDib, rest, kFileTypeAuto, {}, &error) != 1) {
+            why = rest + ": " + error;
+            return false;
+        }
+        return true;
+    }
     why = "unknown command \"" + cmd + "\"";
     return false;
+}
+
+// clipboard save|load DIB [PRIVATE]: the clipboard's blocks byte for byte.
+bool EditScript::clipboard(const std::vector<std::string>& w, std::string& why)
+{
+    if ((w.size() != 3 && w.size() != 4) || (w[1] != "save" && w[1] != "load")) {
+        why = "clipboard takes save|load DIB [PRIVATE], or clear";
+        if (w.size() == 2 && w[1] == "clear")
+            return menu("Zwischenablagelschen1", why);
+        return false;
+    }
+    SystemClipboard& board = shell_->Clipboard();
+    if (w[1] == "save") {
+        const std::optional<ClipboardBlocks> blocks = board.Get();
+        if (!blocks || blocks->dib.empty()) {
+            why = "clipboard save: there is no picture on the clipboard";
+            return false;
+        }
+        if (w.size() == 4 && !blocks->selection) {
+            why = "clipboard save: there is no selection shape on the clipboard";
+            return false;
+        }
+        auto write = [&](const std::string& path, const std::vector<std::uint8_t>& bytes) {
+            const std::string error = WriteFileSafely(path, [&](const std::string& temp) -> std::string {
+                std::FILE* f = std::fopen(temp.c_str(), "wb");
+                if (!f)
+                    return "cannot be written";
+                const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+                return std::fclose(f) == 0 && ok ? std::string() : std::string("cannot be written");
+            });
+            if (!error.empty()) {
+                why = path + ": " + error;
+                return false;
+            }
+            return true;
+        };
+        return write(w[2], blocks->dib) && (w.size() == 3 || write(w[3], *blocks->selection));
+    }
+    ClipboardBlocks blocks;
+    std::string error = ReadWholeFile(w[2], blocks.dib);
+    if (!error.empty()) {
+        why = w[2] + ": " + error;
+        return false;
+    }
+    if (w.size() == 4) {
+        std::vector<std::uint8_t> shape;
+        error = ReadWholeFile(w[3], shape);
+        if (!error.empty()) {
+            why = w[3] + ": " + error;
+            return false;
+        }
+        blocks.selection = std::move(shape);
+    }
+    board.Put(blocks);
+    shell_->UpdateMenuItems();
+    return true;
 }
 
 std::string EditScript::StateJson() const
@@ -667,6 +768,17 @@ const char* EditCommandsUsage()
                "  save [quality=Q]          \"Speichern\" (the document needs a file)\n"
                "  saveas FILE [ENTRY] [quality=Q]   \"Speichern unter...\"; ENTRY of the save dialog\n"
                "                            (1 BMP ... 6 JPG ... 12 JP2, 13 PNG), else by FILE's extension\n"
+               "  select all|none|invert|detach|merge   the \"Auswahl\" menu (detach: \"Vom Untergrund\n"
+               "                            lösen\"); the tools select, freeselect and wand select with the\n"
+               "                            mouse (shift adds, ctrl takes away; dragging a selection lifts it)\n"
+               "  copy | cut | delete       \"Kopieren\", \"Ausschneiden\", \"Löschen\"\n"
+               "  paste new|selection|transparent   \"Als neues Bild\", \"Als neue Auswahl\",\n"
+               "                            \"Als transparente Auswahl\" (a pasted selection follows the\n"
+               "                            mouse until the next down)\n"
+               "  clipboard save DIB [PRIVATE]   writes the clipboard's picture block (a packed bitmap)\n"
+               "                            and the selection's shape block byte for byte\n"
+               "  clipboard load DIB [PRIVATE]   puts such blocks on the clipboard; clipboard clear empties it\n"
+               "  savemask FILE             the selection mask as a 1-bit picture (by FILE's extension)\n"
                "JSON: width, height, bits, modified, undo, zoom, caption, name, hasFilePath, fileType, color1,\n"
                "  color2, tool, selection ([minX,minY,maxX,maxY] or null), floating, dragMode, messages.\n";
     }();

@@ -46,6 +46,7 @@ private:
     bool mouse(const std::vector<std::string>& words, int kind, std::string& why);
     bool colour(const std::vector<std::string>& words, int which, std::string& why);
     bool menu(const std::string& text, std::string& why);
+    bool clipboard(const std::vector<std::string>& words, std::string& why);
     bool afterHandler(std::string& why);
 
     std::unique_ptr<State> state_;

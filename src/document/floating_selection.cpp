@@ -339,8 +339,8 @@ void FloatingSelection::DropDragged(TMDIChild& frame, Point p)
     restoreDamage(frame);
     drawn_ = DrawDragedDib(frame, p.x + frame.DragOffset.x, p.y + frame.DragOffset.y, true, true);
     haveDrawn_ = true;
-    frame.UpdateSelddib();
     frame.Floating = true;
+    frame.UpdateSelddib(); // and the menus, which ask whether it floats
     frame.PaintBox1Paint();
 }
 

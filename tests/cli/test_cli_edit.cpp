@@ -265,3 +265,46 @@ TEST(CliEdit, UsageAndArguments)
     EXPECT_EQ(missing.status, 1);
     EXPECT_FALSE(missing.err.empty());
 }
+
+// A copy in one run pastes with its shape in another: the clipboard's blocks
+// written and read back byte for byte, the mask saved as a 1-bit picture.
+TEST(CliEdit, ASelectionCopiedInOneRunPastesWithItsShapeInAnother)
+{
+    TempDir dir;
+    const TDib photo = Photo(80, 50);
+    CliRun r = Edit(dir, photo,
+                    "tool select\n"
+                    "set TypBox=Ellipse\n"
+                    "down 10 5\n"
+                    "move 40 25\n"
+                    "up 40 25\n"
+                    "copy\n"
+                    "clipboard save " + std::string(dir / "c.dib") + " " + std::string(dir / "c.sel") + "\n"
+                    "savemask " + std::string(dir / "mask.bmp") + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "\"selection\":[10,5,39,24]")) << r.out;
+    // 30 x 20 at 24 bits: rows of 92 bytes; the shape's rows of 4 bytes.
+    EXPECT_EQ(ReadBytes(dir / "c.dib").size(), 40u + 92 * 20);
+    EXPECT_EQ(ReadBytes(dir / "c.sel").size(), 52u + 4 * 20);
+    const TDib mask = Load(dir / "mask.bmp");
+    ASSERT_TRUE(mask.Bits);
+    EXPECT_EQ(DibBitCount(mask), 1);
+    EXPECT_EQ(getpixel(mask, 25, 15), 1u);
+    EXPECT_EQ(getpixel(mask, 10, 5), 0u);
+
+    TempDir other;
+    r = Edit(other, FewColours(60, 60),
+             "clipboard load " + std::string(dir / "c.dib") + " " + std::string(dir / "c.sel") + "\n"
+             "paste selection\n"
+             "move 20 30\n"
+             "down 20 30\n"
+             "clipboard save " + std::string(other / "again.dib") + " " + std::string(other / "again.sel") + "\n"
+             "select merge\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "\"selection\":[20,30,49,49],\"floating\":false")) << r.out;
+    EXPECT_EQ(ReadBytes(other / "again.dib"), ReadBytes(dir / "c.dib"));
+    EXPECT_EQ(ReadBytes(other / "again.sel"), ReadBytes(dir / "c.sel"));
+    const TDib out = Load(other / "out.bmp");
+    EXPECT_EQ(Colour(out, 35, 40), Colour(photo, 25, 15)); // inside the ellipse
+    EXPECT_EQ(Colour(out, 20, 30), Colour(FewColours(60, 60), 20, 30)); // the box's corner lies outside it
+}
