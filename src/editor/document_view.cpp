@@ -182,6 +182,17 @@ void DocumentView::drawOverlays(QPainter& painter, const QRect& exposed) const
             }
         }
     }
+    // The free-hand outline being drawn, XOR with a white pen.
+    if (frame_.DragMode == kDragFreeSelect && frame_.MouseIsDown && frame_.FreePoly.size() > 1) {
+        painter.save();
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.setPen(QPen(Qt::white, 0));
+        QPolygon outline;
+        for (const Point& p : frame_.FreePoly)
+            outline << QPoint(p.x, p.y);
+        painter.drawPolyline(outline);
+        painter.restore();
+    }
     // The rubber band, XOR with a white pen.
     if (const auto& band = frame_.Band) {
         painter.save();

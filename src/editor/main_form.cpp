@@ -67,6 +67,7 @@ TDIBMainForm::TDIBMainForm(QtPrinter* printer, QWidget* parent) : QMainWindow(pa
         const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
         return clip && (clip->hasImage() || clip->hasFormat("image/bmp"));
     });
+    shell_->SetClipboard(&clipboard_);
 
     // The document frame fills the client area; the option pages and the
     // colour panel stand at the right edge.

@@ -9,6 +9,7 @@
 #include "colour_panel_widget.h"
 #include "document_view.h"
 #include "option_pages.h"
+#include "qt_clipboard.h"
 #include "qt_settings.h"
 
 #include "document/editor_shell.h"
@@ -133,6 +134,7 @@ private:
     QTimer& timer(EditorTimer t) { return t == EditorTimer::Timer1 ? timer1_ : acolTimer_; }
 
     QtSettingsStore settings_;
+    QtClipboard clipboard_;
     std::unique_ptr<QtPrinter> ownPrinter_;
     QtPrinter* printer_ = nullptr;
     std::array<QCursor, 19> cursors_;
