@@ -91,8 +91,14 @@ public:
     {
         if (bits_ == 24) {
             const std::uint8_t* p = DibRow(dib, sy) + 3 * sx;
-            b_ = p[0], g_ = p[1], r_ = p[2];
-            tolerance_ = tolerance;
+            // Each channel's range [lo, lo + span] within 0 … 255.
+            auto range = [tolerance](int c, int& lo, unsigned& span) {
+                lo = std::max(c - tolerance, 0);
+                span = static_cast<unsigned>(std::min(c + tolerance, 255) - lo);
+            };
+            range(p[0], loB_, spanB_);
+            range(p[1], loG_, spanG_);
+            range(p[2], loR_, spanR_);
         } else {
             const PALETTEENTRY start = dib.LogPal.palPalEntry[IndexAt(DibRow(dib, sy), sx, bits_)];
             for (int i = 0; i < 256; ++i) {
@@ -118,7 +124,8 @@ public:
             return false;
         if (bits_ == 24) {
             const std::uint8_t* p = row_ + 3 * x;
-            return Within(p[0], b_, tolerance_) && Within(p[1], g_, tolerance_) && Within(p[2], r_, tolerance_);
+            return static_cast<unsigned>(p[0] - loB_) <= spanB_ && static_cast<unsigned>(p[1] - loG_) <= spanG_ &&
+                   static_cast<unsigned>(p[2] - loR_) <= spanR_;
         }
         return match_[static_cast<std::size_t>(IndexAt(row_, x, bits_))];
     }
@@ -128,51 +135,73 @@ private:
     const TDib& work_;
     const TDib* mask_;
     int bits_;
-    int r_ = 0, g_ = 0, b_ = 0, tolerance_ = 0;
+    int loR_ = 0, loG_ = 0, loB_ = 0;
+    unsigned spanR_ = 0, spanG_ = 0, spanB_ = 0;
     std::array<bool, 256> match_{};
     const std::uint8_t* row_ = nullptr;
     std::uint8_t* workRow_ = nullptr;
     const std::uint8_t* maskRow_ = nullptr;
 };
 
-// Marks the region in `work` with a scan-line fill: each seed grows into
-// the whole run of its row, and the rows above and below are searched along
-// that run for further seeds. Returns the region's bounding box.
+// Marks the region in `work` with a scan-line fill. Each entry of the stack
+// is a run of a row already marked; it grows to the left and right as far as
+// the region goes, and the rows above and below are searched along it for
+// runs that join, which are marked at once and stacked. So each pixel's
+// colour is tested about once; marked pixels are passed over by whole bytes.
+// Returns the region's bounding box.
 Box MarkRegion(const TDib& dib, const TDib& work, const TDib* mask, int sx, int sy, int tolerance)
 {
     const int w = DibWidth(dib), h = DibHeight(dib);
     RegionTest test(dib, work, mask, sx, sy, tolerance);
     Box box{w, h, -1, -1};
-    struct Seed {
-        int x, y;
+    struct Run {
+        int a, b, y;
     };
-    std::vector<Seed> seeds{{sx, sy}};
-    while (!seeds.empty()) {
-        const Seed s = seeds.back();
-        seeds.pop_back();
-        test.SetRow(s.y);
-        if (!test(s.x))
-            continue;
-        int a = s.x, b = s.x;
+    std::vector<Run> runs;
+    test.SetRow(sy);
+    if (!test(sx))
+        return box;
+    SetBits(test.WorkRow(), sx, sx);
+    runs.push_back({sx, sx, sy});
+    while (!runs.empty()) {
+        Run r = runs.back();
+        runs.pop_back();
+        test.SetRow(r.y);
+        int a = r.a, b = r.b;
         while (a > 0 && test(a - 1))
             --a;
         while (b < w - 1 && test(b + 1))
             ++b;
-        SetBits(test.WorkRow(), a, b);
+        if (a < r.a)
+            SetBits(test.WorkRow(), a, r.a - 1);
+        if (b > r.b)
+            SetBits(test.WorkRow(), r.b + 1, b);
         box.x0 = std::min(box.x0, a);
         box.x1 = std::max(box.x1, b);
-        box.y0 = std::min(box.y0, s.y);
-        box.y1 = std::max(box.y1, s.y);
-        for (const int ny : {s.y - 1, s.y + 1}) {
+        box.y0 = std::min(box.y0, r.y);
+        box.y1 = std::max(box.y1, r.y);
+        for (const int ny : {r.y - 1, r.y + 1}) {
             if (ny < 0 || ny >= h)
                 continue;
             test.SetRow(ny);
-            bool inRun = false;
-            for (int x = a; x <= b; ++x) {
-                const bool in = test(x);
-                if (in && !inRun)
-                    seeds.push_back({x, ny});
-                inRun = in;
+            const std::uint8_t* marks = test.WorkRow();
+            int x = a;
+            while (x <= b) {
+                // Whole bytes of marked pixels.
+                if ((x & 7) == 0 && x + 7 <= b && marks[x >> 3] == 0xFF) {
+                    x += 8;
+                    continue;
+                }
+                if (!test(x)) {
+                    ++x;
+                    continue;
+                }
+                int e = x;
+                while (e < b && test(e + 1))
+                    ++e;
+                SetBits(test.WorkRow(), x, e);
+                runs.push_back({x, e, ny});
+                x = e + 1;
             }
         }
     }
@@ -279,6 +308,18 @@ void PaintSpan(const TDib& dib, int y, int x0, int x1, std::uint32_t v)
     const int bits = DibBitCount(dib);
     if (bits == 8) {
         std::memset(row + x0, static_cast<int>(v & 0xFF), static_cast<std::size_t>(x1 - x0 + 1));
+        return;
+    }
+    if (bits == 24) {
+        // One pixel, then copies of what is done, doubling.
+        std::uint8_t* p = row + 3 * x0;
+        const std::size_t total = 3 * static_cast<std::size_t>(x1 - x0 + 1);
+        PutValue(row, x0, 24, v);
+        for (std::size_t done = 3; done < total;) {
+            const std::size_t n = std::min(done, total - done);
+            std::memcpy(p + done, p, n);
+            done += n;
+        }
         return;
     }
     for (int x = x0; x <= x1; ++x)
