@@ -150,7 +150,9 @@ void TMDIChild::Timer1Timer()
 {
     if (HasSelection && !MouseIsDown) {
         AntPhase = AntPhase >= 9 ? 0 : AntPhase + 1;
-        host_.OverlayChanged();
+        // Only the selection's box is drawn again, with its outline.
+        const Point a = ToPaintBox({SelMinX, SelMinY}), b = ToPaintBox({SelMaxX + 1, SelMaxY + 1});
+        host_.RepaintView(Rect{a.x, a.y, std::max(b.x, a.x + 1), std::max(b.y, a.y + 1)});
     }
     host_.DownTool().Timer(*this);
 }

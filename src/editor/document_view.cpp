@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tapetra {
@@ -166,7 +167,18 @@ void DocumentView::drawOverlays(QPainter& painter, const QRect& exposed) const
     // The selection outline in its current phase, where it was exposed.
     if (frame_.HasSelection && !frame_.MouseIsDown) {
         const int phase = frame_.AntPhase;
-        for (const Point& p : frame_.SelPoints) {
+        // The points come in scan order: a point found while scanning row r
+        // lies on row r or r + 1. Points wholly above the exposed rows are
+        // skipped by a binary search, and the walk stops below them.
+        const int firstRow = z.num >= 2 ? exposed.top() / z.num : exposed.top() * z.den;
+        const int lastRow = z.num >= 2 ? exposed.bottom() / z.num : (exposed.bottom() + 1) * z.den;
+        const auto& points = frame_.SelPoints;
+        auto from = std::partition_point(points.begin(), points.end(),
+                                         [&](const Point& p) { return p.y < firstRow - 2; });
+        for (auto it = from; it != points.end(); ++it) {
+            const Point& p = *it;
+            if (p.y > lastRow + 1)
+                break;
             if (z.num >= 2) {
                 const QRect cell(z.ToPaintBox(p.x), z.ToPaintBox(p.y), z.num, z.num);
                 if (!cell.intersects(exposed))
