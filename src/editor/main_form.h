@@ -54,6 +54,8 @@ public:
     // Saves pictures of the window with `picture` and of its dialogs into
     // `folder` (the screenshot script), then hides the window.
     void SaveScreenshots(const TDib& picture, const QString& folder);
+    // Pictures of selections, floating and pasted (part of SaveScreenshots).
+    void SaveSelectionScreenshots(const TDib& picture, const QString& folder);
 
     DocumentView& View() { return *view_; }
     OptionPages& Options() { return *options_; }
