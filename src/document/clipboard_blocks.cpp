@@ -148,13 +148,13 @@ TDib PictureFromDibBlock(const std::vector<std::uint8_t>& block, std::string& wh
     if (bits == 32)
         masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
     if (bitfields) {
-        if (h.biSize == kHeaderSize) {
-            if (block.size() < offset + 12) {
-                why = "the picture's colour masks are cut short";
-                return out;
-            }
-            offset += 12;
+        // The three masks follow a 40-byte header or lie inside a longer one.
+        if (block.size() < kHeaderSize + 12) {
+            why = "the picture's colour masks are cut short";
+            return out;
         }
+        if (h.biSize < kHeaderSize + 12)
+            offset = kHeaderSize + 12;
         for (int k = 0; k < 3; ++k)
             masks[k] = Le32(block.data() + kHeaderSize + 4 * k);
     }

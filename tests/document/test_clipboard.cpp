@@ -236,6 +236,11 @@ TEST(Clipboard, BlocksFromOtherProgramsAreReadOrRefused)
         {"a huge width", block(1 << 30, 1, 24, 0, 16)},
         {"no height", block(4, 0, 24, 0, 16)},
         {"2 bits", block(4, 4, 2, 0, 16)},
+        {"bit-field masks cut short", [&] {
+             std::vector<std::uint8_t> b = block(1, 1, 32, 3, 0, 4);
+             b[0] = 44; // a header of 44 bytes, and nothing behind it
+             return b;
+         }()},
     };
     for (const Bad& c : bad) {
         EXPECT_FALSE(PictureFromDibBlock(c.bytes, why, noMemory).Bits) << c.what;
