@@ -95,6 +95,14 @@ int main()
     const double region = bench::BestOf(3, [&] { FillRegion(picture, 0, 0, 25, work, false, work); });
     bench::Row("magic wand region, 6000x4000", "tapetra", region * 1e3, "ms", "FillRegion, the picture unchanged");
 
+    // Selection shapes over the whole picture and the outline rebuilt from them.
+    TDib mask;
+    newdib(mask, w, h, 1, nullptr, 0);
+    for (const auto& [shape, name] : {std::pair{MaskShape::Rectangle, "rectangle"}, std::pair{MaskShape::Ellipse, "ellipse"}}) {
+        const double t = bench::BestOf(3, [&] { CombineShape(mask, shape, 0, 0, w - 1, h - 1, SelectionCombine::Replace); });
+        bench::Row(std::string("selection ") + name + " of 6000x4000", "tapetra", t * 1e3, "ms", "CombineShape into the mask");
+    }
+
     // A lifted 1000 x 1000 elliptical selection moved over the picture.
     QuietHost host;
     TMDIChild frame(host);
