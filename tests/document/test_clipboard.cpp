@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <random>
 
 using namespace tapetra;
 using namespace tapetra::test;
@@ -253,4 +255,40 @@ TEST(Clipboard, BlocksFromOtherProgramsAreReadOrRefused)
     EXPECT_EQ(DibWidth(e.frame.Dib), 5);
     ASSERT_FALSE(e.messages.shown.empty());
     EXPECT_EQ(e.messages.shown.back().icon, MsgIcon::Error);
+}
+
+// Blocks with random headers and lengths, read under the sanitizers: the
+// readers refuse what does not fit and never read past the block.
+TEST(Clipboard, RandomBlocksAreReadWithinTheirBytes)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> b(random() % 160, 0);
+        for (std::uint8_t& v : b)
+            v = static_cast<std::uint8_t>(random());
+        if (b.size() >= 40 && random() % 2) {
+            // Plausible header fields, so that the deeper checks are reached.
+            const std::uint32_t size = random() % 3 == 0 ? 40 : static_cast<std::uint32_t>(random() % 130);
+            const std::int32_t w = static_cast<std::int32_t>(random() % 9) - 1;
+            const std::int32_t h = static_cast<std::int32_t>(random() % 9) - 4;
+            const std::uint16_t bits = std::array<std::uint16_t, 6>{1, 4, 8, 16, 24, 32}[random() % 6];
+            const std::uint32_t compression = random() % 4;
+            std::memcpy(b.data(), &size, 4);
+            std::memcpy(b.data() + 4, &w, 4);
+            std::memcpy(b.data() + 8, &h, 4);
+            std::memcpy(b.data() + 14, &bits, 2);
+            std::memcpy(b.data() + 16, &compression, 4);
+        }
+        std::string why;
+        bool noMemory = false;
+        const TDib p = PictureFromDibBlock(b, why, noMemory);
+        if (p.Bits) {
+            EXPECT_GE(DibWidth(p), 1);
+            EXPECT_GE(DibHeight(p), 1);
+        }
+        const TDib m = MaskFromSelectionBlock(b);
+        if (m.Bits) {
+            EXPECT_EQ(DibBitCount(m), 1);
+        }
+    }
 }
