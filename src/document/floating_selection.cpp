@@ -165,11 +165,10 @@ Rect DrawDragedDib(TMDIChild& frame, int x, int y, bool setMask, bool draw)
     return {px + i0, py + j0, px + i1, py + j1};
 }
 
-void RefreshDragDib(TMDIChild& frame)
+void RefreshDragDib(TMDIChild& frame, Point corner)
 {
     if (!frame.DragDib.Bits || !frame.HasSelection)
         return;
-    const Point corner = PlacedCorner(frame);
     const int bits = DibBitCount(frame.Dib);
     for (int j = 0; j < DibHeight(frame.DragDib); ++j) {
         const int y = corner.y + j;
@@ -291,8 +290,8 @@ void FloatingSelection::StartDragSelection(TMDIChild& frame, Point p)
         haveDrawn_ = false;
     } else {
         // Grab the placed selection again; what was painted on it moves along.
-        const Point corner = PlacedCorner(frame);
-        RefreshDragDib(frame);
+        const Point corner = placedCorner(frame);
+        RefreshDragDib(frame, corner);
         frame.DragMode = kDragMoveSelection;
         frame.MouseIsDown = true;
         frame.CurPt = p;
@@ -305,6 +304,13 @@ void FloatingSelection::StartDragSelection(TMDIChild& frame, Point p)
         wholeCopy_ = true;
     }
     MoveDragged(frame, p);
+}
+
+Point FloatingSelection::placedCorner(const TMDIChild& frame) const
+{
+    if (const std::shared_ptr<DibStorage> placed = placed_.lock(); placed && placed == frame.DragDib.Storage)
+        return placedAt_;
+    return PlacedCorner(frame); // detached, or back from an undo step
 }
 
 void FloatingSelection::restoreDamage(TMDIChild& frame)
@@ -337,8 +343,11 @@ void FloatingSelection::DropDragged(TMDIChild& frame, Point p)
     if (!SameSize(frame.BackDib, frame.Dib) || DibBitCount(frame.BackDib) != DibBitCount(frame.Dib))
         return;
     restoreDamage(frame);
-    drawn_ = DrawDragedDib(frame, p.x + frame.DragOffset.x, p.y + frame.DragOffset.y, true, true);
+    const int x = p.x + frame.DragOffset.x, y = p.y + frame.DragOffset.y;
+    drawn_ = DrawDragedDib(frame, x, y, true, true);
     haveDrawn_ = true;
+    placedAt_ = {x * frame.ZoomDen / frame.ZoomNum, y * frame.ZoomDen / frame.ZoomNum};
+    placed_ = frame.DragDib.Storage;
     frame.Floating = true;
     frame.UpdateSelddib(); // and the menus, which ask whether it floats
     frame.PaintBox1Paint();

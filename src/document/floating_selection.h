@@ -14,6 +14,8 @@
 
 #include "document/document_frame.h"
 
+#include <memory>
+
 namespace tapetra {
 
 class FloatingSelection : public SelectionMover {
@@ -28,7 +30,14 @@ public:
 
 private:
     void restoreDamage(TMDIChild& frame);
+    // Where DragDib's top-left corner lies while the selection is placed.
+    Point placedCorner(const TMDIChild& frame) const;
     bool wholeCopy_ = true;
+    // The corner of the last placement and the pixels it placed: a selection
+    // placed partly off the picture's left or top edge has a corner that its
+    // shape on the picture no longer tells.
+    Point placedAt_;
+    std::weak_ptr<DibStorage> placed_;
     bool haveDrawn_ = false;
     Rect drawn_; // picture pixels the floating selection covers in Dib now (right, bottom exclusive)
 };
@@ -51,7 +60,8 @@ void MakeSelectionDragable(TMDIChild& frame);
 Rect DrawDragedDib(TMDIChild& frame, int x, int y, bool setMask, bool draw);
 
 // RefreshDragDib: takes the placed selection's pixels from Dib back into
-// DragDib, so that painting on it moves with it.
-void RefreshDragDib(TMDIChild& frame);
+// DragDib (whose top-left corner lies at the picture point `corner`), so
+// that painting on it moves with it.
+void RefreshDragDib(TMDIChild& frame, Point corner);
 
 } // namespace tapetra

@@ -323,3 +323,28 @@ TEST(FloatingSelection, ATransparentPlacementDropsTheBackgroundColourFromTheShap
             EXPECT_EQ(getpixel(e.frame.Dib, x, y), dark ? RGB(9, 9, 9) : RGB(200, 200, 200)) << x << "," << y;
         }
 }
+
+// A selection placed partly beyond the left and top edges keeps its hidden
+// pixels: grabbed there again and moved back, it is whole.
+TEST(FloatingSelection, PlacedPartlyOffThePictureItComesBackWhole)
+{
+    EditorFixture e(PositionPicture(30, 20));
+    const TDib before = MakeDIBCopy(e.frame.Dib);
+    e.useTool(ToolButton::SelectBtn);
+    Drag(e, {10, 8}, {16, 13}); // 10..15 × 8..12
+    e.press(12, 10);
+    e.move(5, 5);
+    e.release(5, 5); // moved by (-7, -5): columns 3..8, rows 3..7
+    e.press(5, 5);
+    e.move(-2, 0);
+    e.release(-2, 0); // by (-7, -5) again: its first 4 columns and 2 rows lie outside
+    EXPECT_EQ(e.frame.SelMinX, 0);
+    EXPECT_EQ(e.frame.SelMinY, 0);
+    e.press(0, 1);
+    e.move(14, 11);
+    e.release(14, 11); // by (14, 10): back to 10..15 × 8..12
+    EXPECT_EQ(Selected(e.frame), RectRows(30, 20, 10, 8, 15, 12));
+    for (int y = 8; y <= 12; ++y)
+        for (int x = 10; x <= 15; ++x)
+            EXPECT_EQ(getpixel(e.frame.Dib, x, y), getpixel(before, x, y)) << x << "," << y;
+}
