@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Screenshots of every tab of the wizard window, of the printer choice and of
-# the thumbnail browser under a virtual X display, with the start picture or
-# the picture given (the browser shows its folder).
+# Screenshots of every tab of the wizard window, of the printer choice, of
+# the thumbnail browser and of the editor Pinselwerk with its dialogs under a
+# virtual X display, with the start picture or the picture given (the browser
+# shows its folder).
 #   scripts/screenshots.sh [OUTDIR [PICTURE]]   (default: artifacts/screenshots)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

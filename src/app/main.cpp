@@ -5,7 +5,8 @@
 #include "raster/device/device.h"
 #include "wizard/browser_form.h"
 #include "wizard/main_form.h"
-#include "wizard/printer_setup_form.h"
+#include "editor/main_form.h"
+#include "platform/printer_setup_form.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -64,12 +65,16 @@ int main(int argc, char** argv)
     if (args.size() > 1)
         options.commandLineFile = args[1];
     tapetra::TMainForm window(std::move(options));
+    // The editor, hidden until "Pinselwerk..." hands it the wizard's picture;
+    // it prints on the wizard's printer.
+    tapetra::TDIBMainForm editor(&window.Printer());
+    window.OpenEditor = [&editor](tapetra::TDib picture) { return editor.EditPicture(std::move(picture)); };
     window.show();
 
     // The screenshot script: every tab into a folder, then end.
     const QString shots = qEnvironmentVariable("TAPETRA_SCREENSHOTS");
     if (!shots.isEmpty())
-        QTimer::singleShot(300, &window, [&window, shots] {
+        QTimer::singleShot(300, &window, [&window, &editor, shots] {
             QDir().mkpath(shots);
             QTabWidget* tabs = window.PageControl2();
             for (int i = 0; i < tabs->count(); ++i) {
@@ -116,6 +121,8 @@ int main(int argc, char** argv)
             });
             poll->start();
             window.BrowseBtnClick();
+            // The editor with the wizard's picture, and its dialogs.
+            editor.SaveScreenshots(window.Layout().Picture, shots);
             QCoreApplication::exit(0);
         });
 

@@ -15,6 +15,9 @@ int RunApply(int argc, char** argv);
 // catalogue.
 const char* ApplyUsage();
 int RunThumbs(int argc, char** argv);
+// The picture editor driven by a script of editor commands; its --help lists them.
+int RunEdit(int argc, char** argv);
+const char* EditUsage();
 
 int RunPassport(int argc, char** argv);
 inline constexpr const char* kPassportUsage =

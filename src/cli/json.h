@@ -70,6 +70,25 @@ public:
         out_ += ']';
         return *this;
     }
+    JsonObject& addNull(const std::string& key)
+    {
+        field(key);
+        out_ += "null";
+        return *this;
+    }
+    // An array of objects.
+    JsonObject& addObjects(const std::string& key, const std::vector<JsonObject>& objects)
+    {
+        field(key);
+        out_ += '[';
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            if (i > 0)
+                out_ += ',';
+            out_ += objects[i].str();
+        }
+        out_ += ']';
+        return *this;
+    }
     std::string str() const { return "{" + out_ + "}"; }
 
 private:

@@ -41,6 +41,8 @@ const std::vector<Command>& commands()
         {"apply", "apply IN OUT [--mask MASK] OP...  (apply --help lists the operations)",
          "run colour adjustments and filters on a picture file", tapetra::cli::RunApply,
          tapetra::cli::ApplyUsage},
+        {"edit", "edit IN OUT [--script FILE|-]  (edit --help lists the commands and tools)",
+         "the picture editor driven by a script of editor commands", tapetra::cli::RunEdit, tapetra::cli::EditUsage},
         {"thumbs", "thumbs FOLDER [--json]",
          "thumbnails of a folder's pictures into its cache file kolbrwse.tcf; --json: one line per picture",
          tapetra::cli::RunThumbs},

@@ -2,15 +2,14 @@
 
 #include "image_button.h"
 #include "keep_in_view.h"
-#include "mini_editor.h"
 #include "pass_paint_box.h"
 #include "pdf_out_form.h"
 #include "preview_boxes.h"
-#include "printer_setup_form.h"
 #include "progress_panel.h"
 #include "render_size_form.h"
 #include "tab_page.h"
 
+#include "platform/printer_setup_form.h"
 #include "platform/scan_device_search.h"
 #include "platform/viewer.h"
 #include "poster/passport_sheet.h"
@@ -353,6 +352,8 @@ void TMainForm::HochQuerBtnClick()
 
 void TMainForm::PinselBtnClick()
 {
+    if (!OpenEditor)
+        return;
     // The editor takes the picture; the wizard holds a white placeholder meanwhile.
     TDib picture = layout_->Picture;
     TDib placeholder;
@@ -361,9 +362,8 @@ void TMainForm::PinselBtnClick()
         std::memset(placeholder.Bits, 255, DibImageSize(placeholder));
     layout_->Picture = placeholder;
     PictureChanged();
-    MiniEditor editor(picture, this);
-    editor.exec();
-    layout_->Picture = editor.TakePicture();
+    TDib back = OpenEditor(picture);
+    layout_->Picture = back.Bits ? back : picture;
     crop_ = {0, 0, layout_->ImgW(), layout_->ImgH()};
     // The editor may have changed the picture's size: keep the poster's aspect right.
     layout_->by_anpassen();

@@ -117,7 +117,10 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
-    // Editor hand-off ("Pinselwerk...").
+    // Editor hand-off ("Pinselwerk..."): the editor shows the picture modally
+    // and gives back the document's picture when it closes. The application
+    // sets it; without an editor the button does nothing.
+    std::function<TDib(TDib picture)> OpenEditor;
     void PinselBtnClick();
     // Printer choice and orientation; both are remembered for the next start.
     void SetupBtnClick();

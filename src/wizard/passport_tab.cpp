@@ -6,7 +6,7 @@
 #include "main_form.h"
 #include "model_binding.h"
 #include "pass_paint_box.h"
-#include "printer_setup_form.h"
+#include "platform/printer_setup_form.h"
 #include "tab_page.h"
 
 #include "poster/passport_print.h"

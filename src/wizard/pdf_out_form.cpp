@@ -1,6 +1,6 @@
 #include "pdf_out_form.h"
 
-#include "dialog_buttons.h"
+#include "platform/dialog_buttons.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "render_size_form.h"
 
-#include "dialog_buttons.h"
+#include "platform/dialog_buttons.h"
 #include "model_binding.h"
 
 #include "intake/render_size.h"

@@ -3,10 +3,11 @@
 #include "fit_picture_box.h"
 #include "image_button.h"
 #include "main_form.h"
-#include "scan_form.h"
 #include "tab_page.h"
 
 #include "platform/sane_scanner.h"
+#include "platform/scan_form.h"
+#include "platform/scanner_choice.h"
 #include "platform/scan_device_search.h"
 #include "raster/base/user_messages.h"
 
@@ -19,8 +20,8 @@ namespace tapetra {
 
 namespace {
 
-constexpr const char* kDeviceKey = "scanner/device";
-constexpr const char* kDeviceLabelKey = "scanner/label";
+constexpr const char* kDeviceKey = kScannerDeviceKey;
+constexpr const char* kDeviceLabelKey = kScannerLabelKey;
 
 QString chosenDeviceText()
 {

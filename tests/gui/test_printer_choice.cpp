@@ -13,7 +13,7 @@
 #include "support/recording_messages.h"
 #include "wizard/image_button.h"
 #include "wizard/main_form.h"
-#include "wizard/printer_setup_form.h"
+#include "platform/printer_setup_form.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "support/modal.h"
 #include "support/pnm.h"
 #include "wizard/image_button.h"
-#include "wizard/scan_form.h"
+#include "platform/scan_form.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

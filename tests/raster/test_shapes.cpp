@@ -127,3 +127,30 @@ TEST(Shapes, ScreenEllipseUsesThePenModeAndLeavesTheBrush)
         for (int x = 0; x < 12; ++x)
             ASSERT_EQ(dc.GetPixel(x, y), RGB(255, 255, 255)) << x << "," << y;
 }
+
+// 1-bit pictures write whole bytes inside a span: the filled shapes must
+// cover the same pixels as on an 8-bit picture, across byte boundaries.
+TEST(Shapes, FilledShapesOnOneBitPicturesCoverTheSamePixels)
+{
+    struct Box {
+        int x1, y1, x2, y2;
+    };
+    for (const Box b : {Box{0, 0, 36, 12}, Box{3, 2, 29, 10}, Box{7, 1, 8, 11}, Box{9, 0, 16, 5}, Box{-5, -3, 50, 20}}) {
+        for (const bool ellipseShape : {false, true}) {
+            TDib one = Blank(37, 13, 1), eight = Blank(37, 13, 8);
+            for (TDib* d : {&one, &eight}) {
+                if (ellipseShape)
+                    FilledEllipse(*d, b.x1, b.y1, b.x2, b.y2, 1);
+                else
+                    recht_filled(*d, b.x1, b.y1, b.x2, b.y2, 1);
+            }
+            EXPECT_EQ(Ascii(one, 1), Ascii(eight, 1)) << b.x1 << "," << b.y1 << " " << ellipseShape;
+            // Clearing them again leaves nothing.
+            if (ellipseShape)
+                FilledEllipse(one, b.x1, b.y1, b.x2, b.y2, 0);
+            else
+                recht_filled(one, b.x1, b.y1, b.x2, b.y2, 0);
+            EXPECT_EQ(Ascii(one, 1).find('#'), std::string::npos);
+        }
+    }
+}

@@ -35,6 +35,21 @@ void fillSpan(const TDib& dib, int x0, int x1, int y, std::uint32_t value)
     case 8:
         std::memset(row + x0, static_cast<int>(value & 0xFF), static_cast<std::size_t>(x1 - x0 + 1));
         break;
+    case 1: {
+        // Bits up to a byte boundary, whole bytes, the bits after.
+        const bool on = (value & 1) != 0;
+        int x = x0;
+        for (; x <= x1 && (x & 7) != 0; ++x)
+            setpixel(dib, x, y, value);
+        if (x + 7 <= x1) {
+            const int bytes = (x1 + 1 - x) >> 3;
+            std::memset(row + (x >> 3), on ? 0xFF : 0, static_cast<std::size_t>(bytes));
+            x += bytes * 8;
+        }
+        for (; x <= x1; ++x)
+            setpixel(dib, x, y, value);
+        break;
+    }
     default:
         for (int x = x0; x <= x1; ++x)
             setpixel(dib, x, y, value);

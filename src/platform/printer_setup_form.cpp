@@ -1,9 +1,8 @@
 #include "printer_setup_form.h"
 
 #include "dialog_buttons.h"
-
-#include "platform/printer_catalog.h"
-#include "platform/printer_store.h"
+#include "printer_catalog.h"
+#include "printer_store.h"
 #include "raster/base/user_messages.h"
 
 #include <QComboBox>

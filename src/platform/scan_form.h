@@ -3,7 +3,7 @@
 // worker thread with progress, "Abbrechen" to stop it or to close.
 #pragma once
 
-#include "platform/sane_scanner.h"
+#include "sane_scanner.h"
 
 #include <QDialog>
 

@@ -5,7 +5,7 @@
 // it: the dialog, switching the printer, remembering it.
 #pragma once
 
-#include "platform/qt_printer.h"
+#include "qt_printer.h"
 
 #include <QDialog>
 

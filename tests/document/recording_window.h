@@ -1,0 +1,81 @@
+// An editor window for tests: it answers the dialogs from lists the test
+// fills, runs no timers of its own and records what the shell told it.
+#pragma once
+
+#include "document/editor_shell.h"
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tapetra::test {
+
+class RecordingWindow : public EditorWindow {
+public:
+    std::deque<std::optional<NewPictureChoice>> newPictures;
+    std::deque<std::optional<std::string>> openFiles;
+    std::deque<std::optional<SaveChoice>> saveFiles;
+    std::deque<std::optional<int>> jpegQualities; // nullopt: cancel; an empty list: OK as shown
+    std::deque<std::optional<COLORREF>> colours;
+    std::deque<std::optional<ToolbarChoice>> toolbars;
+
+    std::vector<int> jpegDialogStarts;   // the slider's start value each time the dialog showed
+    std::vector<COLORREF> colourStarts;  // the colour dialog's start colour
+    std::map<EditorTimer, int> running;  // timers that run, with their interval
+    int timerStarts = 0;
+    int repaints = 0;
+    int captureCount = 0, releaseCount = 0;
+    int cursor = 0;
+    int dialogsUnanswered = 0;
+
+    std::optional<NewPictureChoice> AskNewPicture() override { return next(newPictures); }
+    std::optional<std::string> AskOpenFile(const std::string&) override { return next(openFiles); }
+    std::optional<SaveChoice> AskSaveFile(const std::string&) override { return next(saveFiles); }
+    std::optional<int> AskJpegQuality(int quality) override
+    {
+        jpegDialogStarts.push_back(quality);
+        if (jpegQualities.empty())
+            return quality;
+        const std::optional<int> q = jpegQualities.front();
+        jpegQualities.pop_front();
+        return q;
+    }
+    std::optional<COLORREF> AskColour(COLORREF c) override
+    {
+        colourStarts.push_back(c);
+        return next(colours);
+    }
+    std::optional<ToolbarChoice> AskToolbars(const ToolbarChoice&) override { return next(toolbars); }
+
+    void StartTimer(EditorTimer t, int ms) override
+    {
+        running[t] = ms;
+        ++timerStarts;
+    }
+    void StopTimer(EditorTimer t) override { running.erase(t); }
+    void ViewRepaint(const std::optional<Rect>&) override { ++repaints; }
+    bool CaptureMouse() override
+    {
+        ++captureCount;
+        return true;
+    }
+    void ReleaseMouse() override { ++releaseCount; }
+    void CursorChanged(int c) override { cursor = c; }
+
+private:
+    template <typename T>
+    std::optional<T> next(std::deque<std::optional<T>>& answers)
+    {
+        if (answers.empty()) {
+            ++dialogsUnanswered;
+            return std::nullopt;
+        }
+        std::optional<T> a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+} // namespace tapetra::test
