@@ -15,6 +15,9 @@ int RunApply(int argc, char** argv);
 // catalogue.
 const char* ApplyUsage();
 int RunThumbs(int argc, char** argv);
+int RunCount(int argc, char** argv);
+// The details of `count`, for its --help.
+const char* CountUsage();
 
 int RunPassport(int argc, char** argv);
 inline constexpr const char* kPassportUsage =
