@@ -13,41 +13,58 @@ namespace tapetra {
 namespace {
 
 // Scans one row in direction `Dir` (+1 left to right, -1 right to left).
-// Pixel x owns cell x + 1 of the error rows; cells 0 and width + 1 only
-// catch what spills over the row's ends. Each cell holds the blue, green and
-// red error in sixteenths.
+// Pixel x owns cell x + 1 of the error rows; each cell holds the blue, green
+// and red error in sixteenths (and a fourth value, unused, to keep cells
+// aligned). The incoming row is only read: the 7/16 for the next pixel travel
+// in `carry`. Each outgoing cell is written once, when its three parts are
+// known: 1/16 of the previous pixel's error, 5/16 of its own pixel's and 3/16
+// of the next pixel's (the cell below the first pixel of the scan starts from
+// zero, the last one has no next pixel). The cells 0 and width + 1, where the
+// spreading spills over the row's ends, are never read and so are not kept.
+// No value leaves 16 bits: an error is at most 255 in size, a cell's sum at
+// most 16 times that. The three channels are spelt out so that they stay in
+// registers.
 template <int Dir>
-void ScanRow(const std::uint8_t* bgr, std::uint8_t* indices, int width, std::int16_t* in, std::int16_t* out,
-             const NearestColour& search, const Rgb* palette)
+void ScanRow(const std::uint8_t* bgr, std::uint8_t* indices, int width, const std::int16_t* in, std::int16_t* out,
+             const NearestColour& search)
 {
-    const int first = Dir > 0 ? 0 : width - 1;
-    // The cell below the first pixel of the scan gets no "set" from a
-    // previous pixel, so it starts from zero; the spill cells are kept small.
-    for (int k = 0; k < 3; ++k) {
-        out[3 * (first + 1) + k] = 0;
-        out[k] = out[3 * (width + 1) + k] = 0;
-        in[k] = in[3 * (width + 1) + k] = 0;
-    }
-    for (int n = 0, x = first; n < width; ++n, x += Dir) {
-        const int cell = 3 * (x + 1);
-        const int next = cell + 3 * Dir, prev = cell - 3 * Dir;
+    auto channel = [](int source, int incoming) {
+        const int c = source + (incoming + 8) / 16; // truncates toward zero
+        return c < 0 ? 0 : c > 255 ? 255 : c;
+    };
+    int carryB = 0, carryG = 0, carryR = 0;       // 7/16 of the previous pixel's error
+    int pendingB = 0, pendingG = 0, pendingR = 0; // the cell below the previous pixel, without its 3/16
+    int lastB = 0, lastG = 0, lastR = 0;          // the previous pixel's error
+    int x = Dir > 0 ? 0 : width - 1;
+    for (int n = 0; n < width; ++n, x += Dir) {
+        const int cell = 4 * (x + 1);
         const std::uint8_t* s = bgr + 3 * x;
-        int v[3];
-        for (int k = 0; k < 3; ++k) {
-            const int c = s[k] + (in[cell + k] + 8) / 16; // truncates toward zero
-            v[k] = c < 0 ? 0 : c > 255 ? 255 : c;
+        const int b = channel(s[0], in[cell] + carryB);
+        const int g = channel(s[1], in[cell + 1] + carryG);
+        const int r = channel(s[2], in[cell + 2] + carryR);
+        const NearestColour::Match m = search.Nearest(r, g, b);
+        indices[x] = m.index;
+        const int eb = b - m.b, eg = g - m.g, er = r - m.r;
+        if (n > 0) {
+            std::int16_t* below = out + cell - 4 * Dir;
+            below[0] = static_cast<std::int16_t>(pendingB + 3 * eb);
+            below[1] = static_cast<std::int16_t>(pendingG + 3 * eg);
+            below[2] = static_cast<std::int16_t>(pendingR + 3 * er);
         }
-        const int index = search.Find(v[2], v[1], v[0]);
-        indices[x] = static_cast<std::uint8_t>(index);
-        const Rgb& p = palette[index];
-        const int e[3] = {v[0] - p.b, v[1] - p.g, v[2] - p.r};
-        for (int k = 0; k < 3; ++k) {
-            in[next + k] = static_cast<std::int16_t>(in[next + k] + 7 * e[k]);
-            out[prev + k] = static_cast<std::int16_t>(out[prev + k] + 3 * e[k]);
-            out[cell + k] = static_cast<std::int16_t>(out[cell + k] + 5 * e[k]);
-            out[next + k] = static_cast<std::int16_t>(e[k]);
-        }
+        pendingB = lastB + 5 * eb;
+        pendingG = lastG + 5 * eg;
+        pendingR = lastR + 5 * er;
+        lastB = eb;
+        lastG = eg;
+        lastR = er;
+        carryB = 7 * eb;
+        carryG = 7 * eg;
+        carryR = 7 * er;
     }
+    std::int16_t* below = out + 4 * (x - Dir + 1); // the last pixel of the scan
+    below[0] = static_cast<std::int16_t>(pendingB);
+    below[1] = static_cast<std::int16_t>(pendingG);
+    below[2] = static_cast<std::int16_t>(pendingR);
 }
 
 } // namespace
@@ -65,16 +82,20 @@ void FloydSteinbergDib(const TDib& source, const TDib& target, const ProgressFn&
     const NearestColour search(std::span<const Rgb>(palette.data(), static_cast<std::size_t>(entries)));
     const std::array<Rgb, 256> sourceColours = ops::PaletteColours(source);
 
-    const std::size_t cells = 3 * (static_cast<std::size_t>(w) + 2);
+    const std::size_t cells = 4 * (static_cast<std::size_t>(w) + 2);
     std::vector<std::int16_t> rowA(cells, 0), rowB(cells, 0);
-    std::vector<std::uint8_t> bgr(3 * static_cast<std::size_t>(w));
+    std::vector<std::uint8_t> bgr(DibBitCount(source) == 24 ? 0 : 3 * static_cast<std::size_t>(w));
     std::vector<std::uint8_t> indices(static_cast<std::size_t>(w));
     for (int y = 0; y < h; ++y) {
-        ops::RowColours(source, y, sourceColours, ops::OneBitColours::Palette, bgr.data());
+        const std::uint8_t* colours = DibRow(source, y);
+        if (DibBitCount(source) != 24) {
+            ops::RowColours(source, y, sourceColours, ops::OneBitColours::Palette, bgr.data());
+            colours = bgr.data();
+        }
         if (y % 2 == 0)
-            ScanRow<1>(bgr.data(), indices.data(), w, rowA.data(), rowB.data(), search, palette.data());
+            ScanRow<1>(colours, indices.data(), w, rowA.data(), rowB.data(), search);
         else
-            ScanRow<-1>(bgr.data(), indices.data(), w, rowB.data(), rowA.data(), search, palette.data());
+            ScanRow<-1>(colours, indices.data(), w, rowB.data(), rowA.data(), search);
         std::uint8_t* row = DibRow(target, y);
         if (bits == 8) {
             std::memcpy(row, indices.data(), static_cast<std::size_t>(w));

@@ -23,14 +23,14 @@ int NearestByFullSearch(std::span<const Rgb> palette, int r, int g, int b)
 namespace {
 
 // A box of colours, each channel lo[c] .. hi[c] inclusive (0 = red).
-struct Box {
+struct ColourBox {
     int lo[3], hi[3];
 };
 
 int Component(const Rgb& e, int c) { return c == 0 ? e.r : c == 1 ? e.g : e.b; }
 
 // Least and greatest squared distance from an entry to any colour of the box.
-int LeastDistance(const Rgb& e, const Box& box)
+int LeastDistance(const Rgb& e, const ColourBox& box)
 {
     int d = 0;
     for (int c = 0; c < 3; ++c) {
@@ -41,7 +41,7 @@ int LeastDistance(const Rgb& e, const Box& box)
     return d;
 }
 
-int GreatestDistance(const Rgb& e, const Box& box)
+int GreatestDistance(const Rgb& e, const ColourBox& box)
 {
     int d = 0;
     for (int c = 0; c < 3; ++c) {
@@ -54,7 +54,7 @@ int GreatestDistance(const Rgb& e, const Box& box)
 
 // The entries among `from` (ascending) that can be nearest to some colour of
 // the box, ascending.
-void Candidates(const std::vector<Rgb>& palette, const std::vector<std::uint8_t>& from, const Box& box,
+void Candidates(const std::vector<Rgb>& palette, const std::vector<std::uint8_t>& from, const ColourBox& box,
                 std::vector<std::uint8_t>& out)
 {
     int bound = INT_MAX;
@@ -90,20 +90,24 @@ NearestColour::NearestColour(std::span<const Rgb> palette)
     std::vector<std::vector<std::uint8_t>> coarse(512);
     for (int box = 0; box < 512; ++box) {
         const int R = box >> 6, G = (box >> 3) & 7, B = box & 7;
-        Candidates(palette_, distinct, Box{{R * 32, G * 32, B * 32}, {R * 32 + 31, G * 32 + 31, B * 32 + 31}},
+        Candidates(palette_, distinct, ColourBox{{R * 32, G * 32, B * 32}, {R * 32 + 31, G * 32 + 31, B * 32 + 31}},
                    coarse[static_cast<std::size_t>(box)]);
     }
-    start_.assign(32768 + 1, 0);
-    candidates_.reserve(32768 * 4);
+    boxes_.assign(32768, Box{});
+    more_.reserve(32768);
     std::vector<std::uint8_t> fine;
     for (int box = 0; box < 32768; ++box) {
         const int r = box >> 10, g = (box >> 5) & 31, b = box & 31;
         const auto& from = coarse[static_cast<std::size_t>(((r >> 2) << 6) | ((g >> 2) << 3) | (b >> 2))];
-        Candidates(palette_, from, Box{{r * 8, g * 8, b * 8}, {r * 8 + 7, g * 8 + 7, b * 8 + 7}}, fine);
-        start_[static_cast<std::size_t>(box)] = static_cast<std::uint32_t>(candidates_.size());
-        candidates_.insert(candidates_.end(), fine.begin(), fine.end());
+        Candidates(palette_, from, ColourBox{{r * 8, g * 8, b * 8}, {r * 8 + 7, g * 8 + 7, b * 8 + 7}}, fine);
+        auto match = [this](std::uint8_t i) { return Match{palette_[i].r, palette_[i].g, palette_[i].b, i}; };
+        Box& slot = boxes_[static_cast<std::size_t>(box)];
+        slot.first = match(fine.front());
+        if (fine.size() > 1)
+            slot.more = static_cast<std::uint32_t>(more_.size() << kCountBits) | static_cast<std::uint32_t>(fine.size() - 1);
+        for (std::size_t k = 1; k < fine.size(); ++k)
+            more_.push_back(match(fine[k]));
     }
-    start_[32768] = static_cast<std::uint32_t>(candidates_.size());
 }
 
 } // namespace tapetra

@@ -25,40 +25,55 @@ int NearestByFullSearch(std::span<const Rgb> palette, int r, int g, int b);
 
 class NearestColour {
 public:
+    // An entry: its index and colour.
+    struct Match {
+        std::uint8_t r, g, b, index;
+        int Distance(int red, int green, int blue) const
+        {
+            const int dr = red - r, dg = green - g, db = blue - b;
+            return dr * dr + dg * dg + db * db;
+        }
+    };
+
     // At most 256 entries; an empty palette answers 0.
     explicit NearestColour(std::span<const Rgb> palette);
 
-    int Find(int r, int g, int b) const
+    // The nearest entry with its colour.
+    Match Nearest(int r, int g, int b) const
     {
-        const std::uint32_t box = (static_cast<std::uint32_t>(r >> 3) << 10) |
-                                  (static_cast<std::uint32_t>(g >> 3) << 5) | static_cast<std::uint32_t>(b >> 3);
-        const std::uint8_t* c = candidates_.data() + start_[box];
-        const std::uint8_t* end = candidates_.data() + start_[box + 1];
-        int best = *c;
-        int bestDistance = Distance(best, r, g, b);
-        for (++c; c < end; ++c) {
-            const int d = Distance(*c, r, g, b);
-            if (d < bestDistance) { // candidates come in index order: the lower index keeps a tie
-                bestDistance = d;
-                best = *c;
-            }
+        const Box& box = boxes_[(static_cast<std::uint32_t>(r >> 3) << 10) |
+                                (static_cast<std::uint32_t>(g >> 3) << 5) | static_cast<std::uint32_t>(b >> 3)];
+        Match best = box.first;
+        if (box.more == 0) // most boxes have a single candidate
+            return best;
+        int bestDistance = best.Distance(r, g, b);
+        const Match* c = more_.data() + (box.more >> kCountBits);
+        const Match* end = c + (box.more & kCountMask);
+        for (; c < end; ++c) { // candidates come in index order: the lower index keeps a tie
+            const int d = c->Distance(r, g, b);
+            const bool nearer = d < bestDistance;
+            best = nearer ? *c : best;
+            bestDistance = nearer ? d : bestDistance;
         }
         return best;
     }
 
+    int Find(int r, int g, int b) const { return Nearest(r, g, b).index; }
+
     std::span<const Rgb> Palette() const { return palette_; }
 
 private:
-    int Distance(int i, int r, int g, int b) const
-    {
-        const Rgb& e = palette_[static_cast<std::size_t>(i)];
-        const int dr = r - e.r, dg = g - e.g, db = b - e.b;
-        return dr * dr + dg * dg + db * db;
-    }
+    // The first candidate of a box of 8 x 8 x 8 colours, and where the others
+    // are (first << kCountBits | number; 0 when there are none).
+    struct Box {
+        Match first;
+        std::uint32_t more;
+    };
+    static constexpr std::uint32_t kCountBits = 9, kCountMask = (1u << kCountBits) - 1;
 
     std::vector<Rgb> palette_;
-    std::vector<std::uint32_t> start_;      // 32768 + 1 offsets into candidates_
-    std::vector<std::uint8_t> candidates_; // entry indices per box, ascending
+    std::vector<Box> boxes_; // 32 x 32 x 32
+    std::vector<Match> more_;
 };
 
 } // namespace tapetra
