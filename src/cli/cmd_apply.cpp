@@ -111,6 +111,11 @@ int RunApply(int argc, char** argv)
     OpContext context;
     context.mask = haveMask ? &mask : nullptr;
     for (const OpCall& call : calls) {
+        // Values the dialogs would not allow for this picture (a number of
+        // colours beyond what its depth offers) are bad arguments too.
+        if (call.op->check)
+            if (auto problem = call.op->check(call.args, DibBitCount(dib)))
+                return Refuse(call.text + ": " + *problem);
         const OpOutcome outcome = RunOperation(call, dib, context);
         switch (outcome.status) {
         case OpStatus::Done:
@@ -119,8 +124,10 @@ int RunApply(int argc, char** argv)
             std::fprintf(stderr, "tapetra-cli apply: %s leaves pictures of %d bits per pixel unchanged\n",
                          call.text.c_str(), DibBitCount(dib));
             break;
-        case OpStatus::NoMemory:
-            return Fail(call.text + ": " + std::string(call.op->Failure(OpStatus::NoMemory)->text));
+        case OpStatus::NoMemory: {
+            const std::string_view text = call.op->Failure(OpStatus::NoMemory)->text;
+            return Fail(call.text + ": " + (text.empty() ? std::string(kEditorNoMemoryText) : std::string(text)));
+        }
         case OpStatus::BadInput:
             return Fail(outcome.detail.empty()
                             ? call.text + ": the operation could not be applied to this picture"

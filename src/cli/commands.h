@@ -18,6 +18,9 @@ int RunThumbs(int argc, char** argv);
 // The picture editor driven by a script of editor commands; its --help lists them.
 int RunEdit(int argc, char** argv);
 const char* EditUsage();
+int RunCount(int argc, char** argv);
+// The details of `count`, for its --help.
+const char* CountUsage();
 
 int RunPassport(int argc, char** argv);
 inline constexpr const char* kPassportUsage =

@@ -46,6 +46,8 @@ const std::vector<Command>& commands()
         {"thumbs", "thumbs FOLDER [--json]",
          "thumbnails of a folder's pictures into its cache file kolbrwse.tcf; --json: one line per picture",
          tapetra::cli::RunThumbs},
+        {"count", "count FILE [--mask MASK]", "the number of colours a picture uses, as JSON", tapetra::cli::RunCount,
+         tapetra::cli::CountUsage},
     };
     return list;
 }

@@ -12,5 +12,7 @@ namespace tapetra {
 void AddColourOperations(std::vector<Operation>& catalogue);
 // DibFilter with the fixed and the user filters, erode and dilate.
 void AddFilterOperations(std::vector<Operation>& catalogue);
+// Palette files and colour depth: the rest of the "F&arben" menu.
+void AddDepthOperations(std::vector<Operation>& catalogue);
 
 } // namespace tapetra

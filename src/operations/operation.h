@@ -101,6 +101,8 @@ struct MenuCommand {
 
 // The message the user sees when the operation ends with `status`. An empty
 // caption means the application's title; the icon is always the error icon.
+// An empty text means the editor shows no message (the picture simply stays
+// as it was).
 struct FailureText {
     OpStatus status;
     std::string_view text;
@@ -111,6 +113,14 @@ struct FailureText {
 // shown with the application's title.
 inline constexpr std::string_view kEditorNoMemoryText = "Fehler: nicht genug Speicher für diese Operation!";
 
+// Rules that the ranges of single parameters cannot say: between values of
+// one call, or between values and the picture's depth. Returns the message
+// for values the dialogs would not allow (naming the parameters and their
+// ranges), nullopt when they are fine. `bitCount` is 0 while the picture is
+// not known yet; a depth the operation leaves alone passes (the run reports
+// NotApplicable).
+using OpCheck = std::optional<std::string> (*)(const OpArgs& args, int bitCount);
+
 struct Operation {
     std::string_view name;        // the function's name and the command line's: "Helligkeit"
     std::vector<MenuCommand> menu{}; // the menu items that run it, in menu order
@@ -120,6 +130,7 @@ struct Operation {
     PictureChange changes = PictureChange::Pixels;
     std::vector<FailureText> failures{};
     OpRun run = nullptr;
+    OpCheck check = nullptr;
 
     bool TakesParameters() const;
     // The listed text for `status`; for NoMemory without one, the editor's

@@ -95,6 +95,10 @@ bool CheckValues(const Operation& op, std::string_view values, OpArgs& args, std
         error = e->wrongCount || written.empty() ? e->message : std::string(written) + ": " + e->message;
         return false;
     }
+    if (auto e = op.check ? op.check(args, 0) : std::nullopt) {
+        error = written.empty() ? *e : std::string(written) + ": " + *e;
+        return false;
+    }
     return true;
 }
 
@@ -143,6 +147,7 @@ const std::vector<Operation>& OperationCatalogue()
         std::vector<Operation> list;
         AddColourOperations(list);
         AddFilterOperations(list);
+        AddDepthOperations(list);
         return list;
     }();
     return catalogue;
@@ -206,6 +211,8 @@ OpOutcome RunOperation(const OpCall& call, TDib& picture, const OpContext& conte
         return OpOutcome(OpStatus::BadInput, "no operation");
     if (auto problem = MaskProblem(*call.op, context.mask != nullptr))
         return OpOutcome(OpStatus::BadInput, *problem);
+    if (auto problem = call.op->check && picture.Info ? call.op->check(call.args, DibBitCount(picture)) : std::nullopt)
+        return OpOutcome(OpStatus::BadInput, call.text.empty() ? *problem : call.text + ": " + *problem);
     return call.op->run(picture, call.args, context);
 }
 

@@ -16,7 +16,7 @@
 
 namespace tapetra {
 
-// Every operation: the colour adjustments, then the filters.
+// Every operation: the colour adjustments, the filters, then colour depth and palettes.
 const std::vector<Operation>& OperationCatalogue();
 
 // The operation of this name (exactly as written), or nullptr.
@@ -52,8 +52,9 @@ struct MenuHit {
 };
 std::vector<MenuHit> FindMenuItem(std::string_view itemOrCaption);
 
-// Runs a checked call. A selection that the operation cannot work with
-// gives BadInput with the reason (see MaskProblem).
+// Runs a checked call. A selection that the operation cannot work with, or
+// values that the operation's check refuses for this picture, give BadInput
+// with the reason (see MaskProblem and Operation::check).
 OpOutcome RunOperation(const OpCall& call, TDib& picture, const OpContext& context);
 
 // The operations with their forms and parameter ranges, one form per line,

@@ -1,6 +1,7 @@
 // The operation catalogue: its entries against the menus, dialogs and
-// coverage tables of the colour adjustments and the filters, and properties
-// that every entry must have, walked over the whole catalogue.
+// coverage tables of the colour adjustments, the filters, colour depth and
+// palettes, and properties that every entry must have, walked over the
+// whole catalogue.
 #include "operations/color_adjustments.h"
 #include "operations/filters.h"
 #include "operations/operation_catalogue.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -29,17 +31,28 @@ namespace {
 
 struct SpecParam {
     const char* name;
-    double lo, hi, dflt; // whole numbers unless the entry is a real one
+    double lo, hi, dflt; // whole numbers unless the entry is a real one; a choice: the index of the default
     bool real = false;
     double step = 1;
+    ParamKind kind = ParamKind::Int; // Int or Real (by `real`), Choice, File or Seed
+    std::vector<std::string_view> choices = {};
 };
+
+SpecParam Choice(const char* name, std::vector<std::string_view> choices, int dflt)
+{
+    return {name, 0, 0, static_cast<double>(dflt), false, 1, ParamKind::Choice, std::move(choices)};
+}
+SpecParam File(const char* name) { return {name, 0, 0, 0, false, 1, ParamKind::File}; }
+SpecParam Seed() { return {"SEED", 0, 0, 0, false, 1, ParamKind::Seed}; }
 
 struct SpecEntry {
     const char* name;
     std::vector<std::pair<const char*, const char*>> menu; // item, caption
     std::vector<SpecParam> params;                           // of the first form
     std::vector<int> depths;                                 // the depths whose pictures change
-    const char* noMemoryText = nullptr;                      // with the caption "Fehler"
+    const char* noMemoryText = nullptr; // with the caption "Fehler"; "": no message at all
+    MaskUse mask = MaskUse::Honours;
+    PictureChange changes = PictureChange::Pixels;
 };
 
 const char* const kFilterNoMemory = "Fehler: Nicht genügent Speicher für diese Aktion!";
@@ -86,6 +99,37 @@ const std::vector<SpecEntry>& Spec()
          kFilterNoMemory},
         {"DibErodeFilter", {{"Auswachen1", "&Auswaschen"}}, {}, {24}, kFilterNoMemory},
         {"DibDilateFilter", {{"Erweitern1", "&Erweitern"}}, {}, {24}, kFilterNoMemory},
+        // Palettes and colour depth: the whole picture, whatever is selected.
+        {"ApplyPalette",
+         {{"PaletteladenBildanpassen1", "&Palette laden + Bild anpassen..."}},
+         {File("FILE"), Choice("METHOD", {"fs", "near"}, 0)},
+         {4, 8, 24},
+         nullptr,
+         MaskUse::Ignores,
+         PictureChange::Depth},
+        {"LoadPalette", {{"Paletteladen1", "Palette &laden..."}}, {File("FILE")}, {4, 8}, nullptr, MaskUse::Ignores},
+        {"SavePalette", {{"Palettespeichern1", "Palette &speichern..."}}, {File("FILE")}, {4, 8}, nullptr, MaskUse::Ignores},
+        // The dialog starts with the optimised palette, Floyd-Steinberg and the Windows colours.
+        {"DepthDownTo",
+         {{"N2Farbent1Bit1", "&2 Farben (1 Bit)..."},
+          {"N16Farbent4Bit1", "&16 Farben (4 Bit)..."},
+          {"N256Farbent8Bit1", "2&56 Farben (8 Bit)..."},
+          {"XFarben4Bit8Bit1", "&X Farben (4 Bit/8 Bit)..."}},
+         {Choice("N", {"1", "4", "8"}, 0), Choice("METHOD", {"fs", "near", "dither"}, 0),
+          Choice("PALETTE", {"opt", "std"}, 0), {"WINCOLS", 0, 1, 1}},
+         {4, 8, 24},
+         "",
+         MaskUse::Ignores,
+         PictureChange::Depth},
+        {"DepthUpTo",
+         {{"N16Farbent4Bit2", "&16 Farben (4 Bit)"},
+          {"N256Farbent8Bit2", "2&56 Farben (8 Bit)"},
+          {"N16MillionenFarbent24Bit1", "1&6 Millionen Farben (24 Bit)"}},
+         {Choice("N", {"4", "8", "24"}, 2), Seed()},
+         {1, 4, 8},
+         "",
+         MaskUse::Ignores,
+         PictureChange::Depth},
     };
     return spec;
 }
@@ -150,6 +194,44 @@ std::string Compose(const Operation& op, const ParamForm& form, std::size_t at, 
     return text;
 }
 
+// Parses parameter `at` written as `value`, the others at their defaults. When
+// the operation's check refuses that (a rule between values), the other
+// choices are tried until one call is accepted: every value must be usable
+// in some call.
+bool ParseWithValue(const Operation& op, const ParamForm& form, std::size_t at, const std::string& value, OpCall& call,
+                    std::string& error)
+{
+    const std::string text = Compose(op, form, at, value);
+    if (ParseOperation(text, call, error))
+        return true;
+    error = text + ": " + error;
+    if (!op.check)
+        return false;
+    std::vector<std::string> values(form.params.size());
+    std::function<bool(std::size_t)> tryFrom = [&](std::size_t i) -> bool {
+        if (i == form.params.size()) {
+            std::string t = std::string(op.name) + "=" + std::string(form.lead);
+            for (std::size_t k = 0; k < values.size(); ++k)
+                if (!(form.params[k].kind == ParamKind::Seed && values[k].empty()))
+                    t += (k == 0 ? "" : std::string(1, form.separator)) + values[k];
+            std::string e;
+            return ParseOperation(t, call, e);
+        }
+        const ParamSpec& p = form.params[i];
+        if (i == at || p.kind != ParamKind::Choice) {
+            values[i] = i == at ? value : ValueText(p, Pick::Default);
+            return tryFrom(i + 1);
+        }
+        for (std::string_view c : p.choices) {
+            values[i] = std::string(c);
+            if (tryFrom(i + 1))
+                return true;
+        }
+        return false;
+    };
+    return tryFrom(0);
+}
+
 bool RunsWithoutFiles(const ParamForm& form)
 {
     for (const ParamSpec& p : form.params)
@@ -206,8 +288,15 @@ TEST(OperationCatalogue, EntriesAreTheMenusDialogsAndDepthsOfTheirParts)
                 const SpecParam& want = s.params[i];
                 const ParamSpec& p = params[i];
                 EXPECT_EQ(p.name, want.name) << s.name;
-                ASSERT_EQ(p.kind, want.real ? ParamKind::Real : ParamKind::Int) << s.name << " " << want.name;
-                if (want.real) {
+                ASSERT_EQ(p.kind, want.real ? ParamKind::Real : want.kind) << s.name << " " << want.name;
+                if (want.kind == ParamKind::File || want.kind == ParamKind::Seed) {
+                    EXPECT_FALSE(p.defaultValue.given) << s.name << " " << want.name;
+                    continue;
+                }
+                if (want.kind == ParamKind::Choice) {
+                    EXPECT_EQ(p.choices, want.choices) << s.name << " " << want.name;
+                    EXPECT_EQ(p.defaultValue.number, static_cast<std::int64_t>(want.dflt)) << s.name << " " << want.name;
+                } else if (want.real) {
                     EXPECT_DOUBLE_EQ(p.realLo, want.lo) << s.name;
                     EXPECT_DOUBLE_EQ(p.realHi, want.hi) << s.name;
                     EXPECT_DOUBLE_EQ(p.step, want.step) << s.name;
@@ -224,11 +313,13 @@ TEST(OperationCatalogue, EntriesAreTheMenusDialogsAndDepthsOfTheirParts)
             const bool want = std::find(s.depths.begin(), s.depths.end(), bits) != s.depths.end();
             EXPECT_EQ(op->depths.Has(bits), want) << s.name << " at " << bits << " bits";
         }
-        EXPECT_EQ(op->mask, MaskUse::Honours) << s.name;
-        EXPECT_EQ(op->changes, PictureChange::Pixels) << s.name;
+        EXPECT_EQ(op->mask, s.mask) << s.name;
+        EXPECT_EQ(op->changes, s.changes) << s.name;
         const std::optional<FailureText> noMemory = op->Failure(OpStatus::NoMemory);
         ASSERT_TRUE(noMemory) << s.name;
-        if (s.noMemoryText) {
+        if (s.noMemoryText && !*s.noMemoryText) { // the picture stays, nothing is said
+            EXPECT_EQ(noMemory->text, "") << s.name;
+        } else if (s.noMemoryText) {
             EXPECT_EQ(noMemory->text, s.noMemoryText) << s.name;
             EXPECT_EQ(noMemory->caption, "Fehler") << s.name;
         } else { // the editor's own text under the application's title
@@ -289,11 +380,10 @@ TEST(OperationCatalogue, EveryParameterAcceptsItsBoundsAndRefusesOneStepBeyond)
                 const ParamSpec& p = form.params[i];
                 const std::string who = std::string(p.name) + " must";
                 auto accept = [&](const std::string& value) {
-                    const std::string text = Compose(op, form, i, value);
                     OpCall call;
                     std::string error;
-                    EXPECT_TRUE(ParseOperation(text, call, error)) << text << ": " << error;
-                    EXPECT_EQ(call.args.form, f) << text;
+                    EXPECT_TRUE(ParseWithValue(op, form, i, value, call, error)) << error;
+                    EXPECT_EQ(call.args.form, f) << op.name << " " << p.name << " " << value;
                     return call.args;
                 };
                 auto refuse = [&](const std::string& value, const std::string& range) {
@@ -334,7 +424,14 @@ TEST(OperationCatalogue, EveryParameterAcceptsItsBoundsAndRefusesOneStepBeyond)
                     break;
                 case ParamKind::File:
                 case ParamKind::Text:
-                    refuse("", "not be empty");
+                    if (form.params.size() == 1 && form.lead.empty()) { // "Name=" gives no value at all
+                        OpCall call;
+                        std::string error;
+                        EXPECT_FALSE(ParseOperation(std::string(op.name) + "=", call, error)) << op.name;
+                        EXPECT_NE(error.find("expects " + form.Syntax(op.name)), std::string::npos) << error;
+                    } else {
+                        refuse("", "not be empty");
+                    }
                     break;
                 case ParamKind::Colour:
                     EXPECT_EQ(accept("255,255,255").Colour(i), RGB(255, 255, 255)) << op.name;
@@ -375,6 +472,8 @@ TEST(OperationCatalogue, EveryEntryRunsOnTheDepthsItClaims)
                 EXPECT_EQ(PaletteBytes(picture), palette) << what;
                 continue;
             }
+            if (!RunsWithoutFiles(op.forms[0])) // its file is not there: the palette tests run these
+                continue;
             EXPECT_EQ(outcome.status, OpStatus::Done) << what << ": " << outcome.detail;
             ASSERT_FALSE(progress.empty()) << what;
             EXPECT_EQ(progress.front(), 0) << what;
@@ -422,7 +521,7 @@ TEST(OperationCatalogue, NoWorkingCopyReportsTheTextWithoutShowingIt)
     ASSERT_NE(wide.Bits, nullptr);
     const auto bytes = PixelBytes(wide);
     for (const SpecEntry& s : Spec()) {
-        if (!s.noMemoryText)
+        if (!s.noMemoryText || !*s.noMemoryText)
             continue;
         RecordingMessages messages;
         const Operation& op = Op(s.name);

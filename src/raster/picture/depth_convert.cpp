@@ -1,6 +1,7 @@
 #include "depth_convert.h"
 
 #include "dib_rows.h"
+#include "nearest_colour.h"
 #include "rastra.h"
 
 #include <algorithm>
@@ -280,23 +281,19 @@ TDib reduceMedianCut(const TDib& dib)
         return out;
     SyncLogPalFromColorTable(out);
     // Each used cell maps to the palette colour nearest to the cell's mean.
+    std::vector<Rgb> colours(palette.size());
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        colours[i] = Rgb{static_cast<std::uint8_t>(palette[i][0]), static_cast<std::uint8_t>(palette[i][1]),
+                         static_cast<std::uint8_t>(palette[i][2])};
+    const NearestColour search(colours);
     std::vector<std::uint8_t> nearest(kCells, 0);
     for (std::size_t cell = 0; cell < static_cast<std::size_t>(kCells); ++cell) {
         const std::uint32_t n = hist.count[cell];
         if (!n)
             continue;
-        const int c[3] = {static_cast<int>(hist.sum[cell][0] / n), static_cast<int>(hist.sum[cell][1] / n),
-                          static_cast<int>(hist.sum[cell][2] / n)};
-        int best = 0, bestDist = 1 << 30;
-        for (std::size_t i = 0; i < palette.size(); ++i) {
-            const int dr = c[0] - palette[i][0], dg = c[1] - palette[i][1], db = c[2] - palette[i][2];
-            const int d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-            if (d < bestDist) {
-                bestDist = d;
-                best = static_cast<int>(i);
-            }
-        }
-        nearest[cell] = static_cast<std::uint8_t>(best);
+        nearest[cell] = static_cast<std::uint8_t>(search.Find(static_cast<int>(hist.sum[cell][0] / n),
+                                                               static_cast<int>(hist.sum[cell][1] / n),
+                                                               static_cast<int>(hist.sum[cell][2] / n)));
     }
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* p = DibRow(dib, y);

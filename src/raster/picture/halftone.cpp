@@ -2,6 +2,7 @@
 // nearest-neighbour scaling, then ordered dithering into the halftone palette.
 #include "rastra.h"
 #include "dib_rows.h"
+#include "ordered_dither.h"
 #include "standard_palettes.h"
 
 #include <vector>

@@ -109,18 +109,6 @@ const std::array<std::uint8_t, 216> kCubeToHalftone = {
     217, 218, 219, 220, 221, 222, 254, 223, 232, 225, 226, 255,
 };
 
-void OrderedDitherRow(const std::uint8_t* bgr, std::uint8_t* out, int width, int bottomRow)
-{
-    const int ym = bottomRow & 7;
-    for (int x = 0; x < width; ++x, bgr += 3) {
-        const int m = kDitherMatrix[static_cast<std::size_t>(8 * (x & 7) + ym)];
-        const int b = bgr[0] / 51 + (bgr[0] % 51 > m ? 1 : 0);
-        const int g = bgr[1] / 51 + (bgr[1] % 51 > m ? 1 : 0);
-        const int r = bgr[2] / 51 + (bgr[2] % 51 > m ? 1 : 0);
-        out[x] = kCubeToHalftone[static_cast<std::size_t>(r + 6 * g + 36 * b)];
-    }
-}
-
 void GreyRamp(std::span<Rgb> colors)
 {
     const auto n = static_cast<int>(colors.size());

@@ -35,9 +35,4 @@ void GreyRamp(std::span<Rgb> colors);
 // True when the n entries of a colour table are exactly that grey ramp.
 bool IsGreyRamp(const RGBQUAD* colors, int n);
 
-// Ordered dithering of one 24-bit row (blue, green, red bytes) into halftone
-// palette indices. `bottomRow` is the row's number counted from the bottom of
-// the picture, which selects the matrix column used.
-void OrderedDitherRow(const std::uint8_t* bgr, std::uint8_t* out, int width, int bottomRow);
-
 } // namespace tapetra
