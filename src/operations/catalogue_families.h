@@ -12,5 +12,9 @@ namespace tapetra {
 void AddColourOperations(std::vector<Operation>& catalogue);
 // DibFilter with the fixed and the user filters, erode and dilate.
 void AddFilterOperations(std::vector<Operation>& catalogue);
+// Mirroring, rotation, borders, canvas, crop, resize and the deformations.
+void AddGeometryOperations(std::vector<Operation>& catalogue);
+// Shadow, button, mosaic, adding and removing noise.
+void AddEffectOperations(std::vector<Operation>& catalogue);
 
 } // namespace tapetra

@@ -143,6 +143,8 @@ const std::vector<Operation>& OperationCatalogue()
         std::vector<Operation> list;
         AddColourOperations(list);
         AddFilterOperations(list);
+        AddGeometryOperations(list);
+        AddEffectOperations(list);
         return list;
     }();
     return catalogue;

@@ -16,7 +16,7 @@
 
 namespace tapetra {
 
-// Every operation: the colour adjustments, then the filters.
+// Every operation: the colour adjustments, the filters, the geometry, the effects.
 const std::vector<Operation>& OperationCatalogue();
 
 // The operation of this name (exactly as written), or nullptr.
