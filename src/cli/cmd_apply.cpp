@@ -25,9 +25,9 @@ const std::string& UsageText()
         "  Runs the operations left to right and writes OUT in the format of its extension.\n"
         "  MASK: a picture of IN's size; its pixels that are not black are selected. Operations\n"
         "    that change the picture's size drop it; flips and rotations refuse it.\n"
-        "  R,G,B: the background colour that rotations, borders, canvas and perspective fill\n"
-        "    with (palette pictures: its nearest palette entry); white, or the last palette\n"
-        "    entry, without it.\n"
+        "  --background R,G,B: the colour that rotations, borders, canvas and perspective fill\n"
+        "    new areas with (palette pictures: its nearest palette entry); without it white,\n"
+        "    or the last palette entry.\n"
         "  OP, with the range or the choices of each value (captions may keep their \"&\"):\n" +
         CatalogueUsage("    ");
     return text;

@@ -6,8 +6,10 @@
 
 #include "raster/picture/rastra.h"
 #include "support/codec_pictures.h"
+#include "support/files.h"
 #include "support/picture_copies.h"
 #include "support/pictures.h"
+#include "support/pnm.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,51 @@ TEST(QuarterTurns, ResolutionTurnsWithThePicture)
     const TDib turned = RotRight(old);
     EXPECT_EQ(turned.Info->bmiHeader.biXPelsPerMeter, 6000);
     EXPECT_EQ(turned.Info->bmiHeader.biYPelsPerMeter, 3000);
+}
+
+// netpbm's pamflip and ImageMagick mirror and turn by the same pixel rules,
+// and ImageMagick's -sample repeats pixels as the nearest-pixel resize does
+// for factors whose step W * 1024 div newW is exact (a third is not).
+TEST(QuarterTurns, EqualPamflipAndImageMagick)
+{
+    TempDir dir;
+    const TDib old = Noise24(37, 23, 8);
+    struct Case {
+        const char* tool;
+        std::string args; // before IN; "|" separates what goes between IN and OUT
+        std::function<TDib(const TDib&)> ours;
+    };
+    const std::vector<Case> cases = {
+        {"pamflip", "pamflip -lr", [](const TDib& d) { TDib c = DeepCopy(d); FlipH(c); return c; }},
+        {"pamflip", "pamflip -tb", [](const TDib& d) { TDib c = DeepCopy(d); FlipV(c); return c; }},
+        {"pamflip", "pamflip -ccw", [](const TDib& d) { return RotLeft(d); }},
+        {"pamflip", "pamflip -cw", [](const TDib& d) { return RotRight(d); }},
+        {"pamflip", "pamflip -r180", [](const TDib& d) { return Rot180(d); }},
+        {"convert", "convert|-flop", [](const TDib& d) { TDib c = DeepCopy(d); FlipH(c); return c; }},
+        {"convert", "convert|-rotate -90", [](const TDib& d) { return RotLeft(d); }},
+        {"convert", "convert|-rotate 90", [](const TDib& d) { return RotRight(d); }},
+        {"convert", "convert|-sample 200%", [](const TDib& d) { return Resize(d, 74, 46, false); }},
+        {"convert", "convert|-sample 400%x800%", [](const TDib& d) { return Resize(d, 148, 184, false); }},
+    };
+    for (const Case& c : cases) {
+        if (!HaveTool(c.tool)) {
+            GTEST_SKIP() << c.tool << " is not installed";
+        }
+        const std::string in = dir / "in.ppm", out = dir / "out.ppm";
+        WritePnm(in, ToRgb(old));
+        const std::string args(c.args);
+        const std::size_t bar = args.find('|');
+        const std::string cmd = bar == std::string::npos
+                                    ? args + " " + Q(in) + " > " + Q(out)
+                                    : args.substr(0, bar) + " " + Q(in) + " " + args.substr(bar + 1) + " " + Q(out);
+        ASSERT_EQ(Shell(cmd), 0) << cmd;
+        const RgbImage theirs = ReadPnm(out);
+        const RgbImage ours = ToRgb(c.ours(old));
+        ASSERT_TRUE(theirs.valid()) << cmd;
+        ASSERT_EQ(theirs.width, ours.width) << cmd;
+        ASSERT_EQ(theirs.height, ours.height) << cmd;
+        EXPECT_EQ(theirs.rgb, ours.rgb) << cmd;
+    }
 }
 
 // ---- Free rotation ----
