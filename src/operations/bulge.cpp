@@ -53,7 +53,7 @@ OpStatus Woelben(TDib& dib, const TDib& backup, bool horizontal, bool vertical, 
     ops::ProgressBracket bracket(progress);
     const std::vector<int> columns = BulgeTable(w, horizontal, k);
     const std::vector<int> rows = BulgeTable(h, vertical, k);
-    ops::ForBands(h, progress, [&](int begin, int end) {
+    const bool done = ops::ForBands(h, progress, [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* in = DibRow(backup, rows[static_cast<std::size_t>(y)]);
             std::uint8_t* out = DibRow(dib, y);
@@ -71,7 +71,7 @@ OpStatus Woelben(TDib& dib, const TDib& backup, bool horizontal, bool vertical, 
                 run(0, w);
         }
     });
-    return OpStatus::Done;
+    return done ? OpStatus::Done : OpStatus::NoMemory;
 }
 
 } // namespace tapetra

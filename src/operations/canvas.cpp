@@ -31,7 +31,7 @@ TDib NewCanvas(const TDib& src, int newWidth, int newHeight, int left, int top, 
     const int x0 = static_cast<int>(std::clamp<std::int64_t>(left, 0, newWidth));
     const int x1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{left} + w, 0, newWidth));
 
-    ops::ForBands(newHeight, progress, [&](int begin, int end) {
+    const bool done = ops::ForBands(newHeight, progress, [&](int begin, int end) {
         std::vector<std::uint8_t> cells(bits < 8 ? static_cast<std::size_t>(newWidth) : 0);
         for (int y = begin; y < end; ++y) {
             std::uint8_t* out = bits >= 8 ? DibRow(dst, y) : cells.data();
@@ -53,7 +53,7 @@ TDib NewCanvas(const TDib& src, int newWidth, int newHeight, int left, int top, 
                 ops::PackIndices(cells.data(), bits, 0, newWidth, DibRow(dst, y));
         }
     });
-    return dst;
+    return done ? dst : TDib{};
 }
 
 TDib AddBorders(const TDib& src, int top, int bottom, int right, int left, COLORREF background,
@@ -84,7 +84,7 @@ TDib CropToSelection(const TDib& src, const TDib& mask, const ProgressFn& progre
     const int bits = DibBitCount(src);
     const int cell = ops::CellBytes(src);
     const int maskWidth = DibWidth(mask);
-    ops::ForBands(h, progress, [&](int begin, int end) {
+    const bool done = ops::ForBands(h, progress, [&](int begin, int end) {
         std::vector<std::uint8_t> cells(bits < 8 ? static_cast<std::size_t>(w) : 0);
         std::vector<std::uint8_t> oldCells(bits < 8 ? static_cast<std::size_t>(w) : 0);
         for (int y = begin; y < end; ++y) {
@@ -108,7 +108,7 @@ TDib CropToSelection(const TDib& src, const TDib& mask, const ProgressFn& progre
                 ops::PackIndices(cells.data(), bits, 0, w, DibRow(dst, y));
         }
     });
-    return dst;
+    return done ? dst : TDib{};
 }
 
 } // namespace tapetra

@@ -32,7 +32,7 @@ OpStatus FlipH(TDib& dib, const ProgressFn& progress)
     ops::ProgressBracket bracket(progress);
     const int w = DibWidth(dib);
     const int bits = DibBitCount(dib);
-    ops::ForBands(DibHeight(dib), progress, [&](int begin, int end) {
+    const bool done = ops::ForBands(DibHeight(dib), progress, [&](int begin, int end) {
         std::vector<std::uint8_t> cells(bits < 8 ? static_cast<std::size_t>(w) : 0);
         for (int y = begin; y < end; ++y) {
             std::uint8_t* row = DibRow(dib, y);
@@ -47,7 +47,7 @@ OpStatus FlipH(TDib& dib, const ProgressFn& progress)
             }
         }
     });
-    return OpStatus::Done;
+    return done ? OpStatus::Done : OpStatus::NoMemory;
 }
 
 OpStatus FlipV(TDib& dib, const ProgressFn& progress)
@@ -58,7 +58,7 @@ OpStatus FlipV(TDib& dib, const ProgressFn& progress)
     const int h = DibHeight(dib);
     const auto bytes = static_cast<std::size_t>(dib.Stride);
     // Row y swaps with row h - 1 - y; the middle row of an odd height stays.
-    ops::ForBands(h / 2, progress, [&](int begin, int end) {
+    const bool done = ops::ForBands(h / 2, progress, [&](int begin, int end) {
         std::vector<std::uint8_t> swap(bytes);
         for (int y = begin; y < end; ++y) {
             std::uint8_t* a = DibRow(dib, y);
@@ -68,7 +68,7 @@ OpStatus FlipV(TDib& dib, const ProgressFn& progress)
             std::memcpy(b, swap.data(), bytes);
         }
     });
-    return OpStatus::Done;
+    return done ? OpStatus::Done : OpStatus::NoMemory;
 }
 
 } // namespace tapetra

@@ -77,7 +77,7 @@ TDib DibRotxxx(const TDib& src, bool right, double angle, COLORREF background, c
     for (int y = 0; y < h; ++y)
         rows[static_cast<std::size_t>(y)] = DibRow(src, y);
 
-    ops::ForBands(size.h, progress, [&](int begin, int end) {
+    const bool done = ops::ForBands(size.h, progress, [&](int begin, int end) {
         std::vector<std::uint8_t> cells(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(cell));
         for (int j = begin; j < end; ++j) {
             const double v = j - halfH;
@@ -110,7 +110,7 @@ TDib DibRotxxx(const TDib& src, bool right, double angle, COLORREF background, c
                 ops::PackIndices(cells.data(), bits, 0, size.w, DibRow(dst, j));
         }
     });
-    return dst;
+    return done ? dst : TDib{};
 }
 
 } // namespace tapetra

@@ -22,7 +22,7 @@ OpStatus MosaikEffekt(TDib& dib, int a, int b, const TDib* mask, const ProgressF
     const int bits = DibBitCount(dib);
     const int cell = ops::CellBytes(dib);
     const int blockRows = (h + b - 1) / b;
-    ops::ForBands(blockRows, progress, [&](int begin, int end) {
+    const bool done = ops::ForBands(blockRows, progress, [&](int begin, int end) {
         std::vector<std::uint8_t> cells(bits < 8 ? static_cast<std::size_t>(w) : 0);
         std::vector<std::uint8_t> firstCells(bits < 8 ? static_cast<std::size_t>(w) : 0);
         for (int y = begin * b; y < std::min(h, end * b); ++y) {
@@ -50,7 +50,7 @@ OpStatus MosaikEffekt(TDib& dib, int a, int b, const TDib* mask, const ProgressF
                 ops::PackIndices(cells.data(), bits, 0, w, DibRow(dib, y));
         }
     });
-    return OpStatus::Done;
+    return done ? OpStatus::Done : OpStatus::NoMemory;
 }
 
 } // namespace tapetra

@@ -97,7 +97,7 @@ OpStatus DelNoise(TDib& dib, int g, const TDib* mask, const ProgressFn& progress
 
     // Each band keeps the sums of five working copy rows for every column
     // and channel, moving them down one row at a time.
-    ops::ForBands(h, progress, [&](int begin, int end) {
+    const bool done = ops::ForBands(h, progress, [&](int begin, int end) {
         std::vector<int> sums(static_cast<std::size_t>(columns), 0);
         for (int r = begin; r < begin + 5; ++r) {
             const std::uint8_t* in = DibRow(copy, r);
@@ -135,7 +135,7 @@ OpStatus DelNoise(TDib& dib, int g, const TDib* mask, const ProgressFn& progress
             }
         }
     }, 8);
-    return OpStatus::Done;
+    return done ? OpStatus::Done : OpStatus::NoMemory;
 }
 
 } // namespace tapetra

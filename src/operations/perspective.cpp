@@ -67,7 +67,7 @@ OpStatus Perspektive(TDib& dib, const TDib& backup, int strength, bool perspecti
 
     if (withinRows) {
         const int s = w * a / 100; // the skew's shift: the width in both directions
-        ops::ForBands(h, progress, [&](int begin, int end) {
+        const bool done = ops::ForBands(h, progress, [&](int begin, int end) {
             for (int y = begin; y < end; ++y) {
                 for (int x = 0; x < w; ++x)
                     clear(x, y);
@@ -81,14 +81,14 @@ OpStatus Perspektive(TDib& dib, const TDib& backup, int strength, bool perspecti
                 }
             }
         });
-        return OpStatus::Done;
+        return done ? OpStatus::Done : OpStatus::NoMemory;
     }
 
     const int s = w * a / 100;
     std::vector<int> keep(static_cast<std::size_t>(w)); // 100 - u of each column
     for (int x = 0; x < w; ++x)
         keep[static_cast<std::size_t>(x)] = 100 - Shrink(a, x, w);
-    ops::ForBands(w, progress, [&](int begin, int end) {
+    const bool done = ops::ForBands(w, progress, [&](int begin, int end) {
         for (int y = 0; y < h; ++y)
             for (int x = begin; x < end; ++x)
                 clear(x, y);
@@ -102,7 +102,7 @@ OpStatus Perspektive(TDib& dib, const TDib& backup, int strength, bool perspecti
             }
         }
     });
-    return OpStatus::Done;
+    return done ? OpStatus::Done : OpStatus::NoMemory;
 }
 
 } // namespace tapetra

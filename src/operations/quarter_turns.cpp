@@ -133,7 +133,7 @@ TDib QuarterTurnOf(const TDib& src, bool clockwise, const ProgressFn& progress)
     std::swap(dst.Info->bmiHeader.biXPelsPerMeter, dst.Info->bmiHeader.biYPelsPerMeter);
     ops::ProgressBracket bracket(progress);
     const int bits = DibBitCount(src);
-    ops::ForBands(
+    const bool done = ops::ForBands(
         turn.w, progress,
         [&](int begin, int end) {
             if (bits == 24)
@@ -144,7 +144,7 @@ TDib QuarterTurnOf(const TDib& src, bool clockwise, const ProgressFn& progress)
                 TurnStrips(src, dst, turn, begin, end);
         },
         kTileColumns);
-    return dst;
+    return done ? dst : TDib{};
 }
 
 } // namespace
@@ -164,7 +164,7 @@ TDib Rot180(const TDib& src, const ProgressFn& progress)
         return dst;
     ops::ProgressBracket bracket(progress);
     const int bits = DibBitCount(src);
-    ops::ForBands(h, progress, [&](int begin, int end) {
+    const bool done = ops::ForBands(h, progress, [&](int begin, int end) {
         std::vector<std::uint8_t> cells(bits < 8 ? static_cast<std::size_t>(w) : 0);
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* in = DibRow(src, h - 1 - y);
@@ -198,7 +198,7 @@ TDib Rot180(const TDib& src, const ProgressFn& progress)
             }
         }
     });
-    return dst;
+    return done ? dst : TDib{};
 }
 
 } // namespace tapetra

@@ -176,16 +176,16 @@ TDib Resize(const TDib& src, int newWidth, int newHeight, bool interpolate, cons
             cols.at1.push_back(3 * std::min(x0 + 1, w - 1));
             cols.fx.push_back(static_cast<int>(px & 1023));
         }
-        ops::ForBands(newHeight, progress,
-                      [&](int begin, int end) { BilinearRows(src, dst, steps, cols, begin, end); });
-        return dst;
+        const bool done = ops::ForBands(
+            newHeight, progress, [&](int begin, int end) { BilinearRows(src, dst, steps, cols, begin, end); });
+        return done ? dst : TDib{};
     }
     std::vector<int> columns(static_cast<std::size_t>(newWidth));
     for (int c = 0; c < newWidth; ++c)
         columns[static_cast<std::size_t>(c)] = static_cast<int>((c * steps.x) >> 10);
-    ops::ForBands(newHeight, progress,
-                  [&](int begin, int end) { NearestRows(src, dst, steps, columns, begin, end); });
-    return dst;
+    const bool done = ops::ForBands(
+        newHeight, progress, [&](int begin, int end) { NearestRows(src, dst, steps, columns, begin, end); });
+    return done ? dst : TDib{};
 }
 
 } // namespace tapetra

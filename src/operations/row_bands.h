@@ -15,7 +15,9 @@ namespace tapetra::ops {
 
 // Calls body(begin, end) for bands that together cover 0 … count - 1 once,
 // on the shared thread pool. Each band has at least `minBand` indices.
-void ForBands(int count, const ProgressFn& progress, const std::function<void(int begin, int end)>& body,
+// Returns false when a band could not get memory for its scratch rows
+// (std::bad_alloc); the bands not yet started are then left out.
+[[nodiscard]] bool ForBands(int count, const ProgressFn& progress, const std::function<void(int begin, int end)>& body,
               int minBand = 4);
 
 } // namespace tapetra::ops

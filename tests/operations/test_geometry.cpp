@@ -3,6 +3,7 @@
 // Expectations come from the pixel rules of the operations, written here
 // pixel by pixel with getpixel, and from hand-worked cases.
 #include "operations/geometry.h"
+#include "operations/row_bands.h"
 
 #include "raster/picture/rastra.h"
 #include "support/codec_pictures.h"
@@ -14,9 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -153,14 +156,18 @@ TEST(QuarterTurns, EqualPamflipAndImageMagick)
         {"pamflip", "pamflip -cw", [](const TDib& d) { return RotRight(d); }},
         {"pamflip", "pamflip -r180", [](const TDib& d) { return Rot180(d); }},
         {"convert", "convert|-flop", [](const TDib& d) { TDib c = DeepCopy(d); FlipH(c); return c; }},
+        {"convert", "convert|-flip", [](const TDib& d) { TDib c = DeepCopy(d); FlipV(c); return c; }},
+        {"convert", "convert|-rotate 180", [](const TDib& d) { return Rot180(d); }},
         {"convert", "convert|-rotate -90", [](const TDib& d) { return RotLeft(d); }},
         {"convert", "convert|-rotate 90", [](const TDib& d) { return RotRight(d); }},
         {"convert", "convert|-sample 200%", [](const TDib& d) { return Resize(d, 74, 46, false); }},
         {"convert", "convert|-sample 400%x800%", [](const TDib& d) { return Resize(d, 148, 184, false); }},
     };
+    std::string missing;
     for (const Case& c : cases) {
         if (!HaveTool(c.tool)) {
-            GTEST_SKIP() << c.tool << " is not installed";
+            missing += std::string(" ") + c.tool;
+            continue;
         }
         const std::string in = dir / "in.ppm", out = dir / "out.ppm";
         WritePnm(in, ToRgb(old));
@@ -177,6 +184,8 @@ TEST(QuarterTurns, EqualPamflipAndImageMagick)
         ASSERT_EQ(theirs.height, ours.height) << cmd;
         EXPECT_EQ(theirs.rgb, ours.rgb) << cmd;
     }
+    if (!missing.empty())
+        GTEST_SKIP() << "not installed:" << missing;
 }
 
 // ---- Free rotation ----
@@ -667,4 +676,23 @@ TEST(GeometryThreads, SlicedAndWholeRunsAgree)
     EXPECT_EQ(seen.front(), 0);
     EXPECT_EQ(seen.back(), 0);
     EXPECT_NE(std::find(seen.begin(), seen.end(), 100), seen.end());
+}
+
+// A band whose scratch memory runs out ends the run with false (the
+// operations then report NoMemory) instead of leaving the exception to the
+// caller; the bands already running finish first.
+TEST(GeometryThreads, BandsWithoutMemoryReportFalse)
+{
+    for (bool withProgress : {false, true}) {
+        const ProgressFn progress = withProgress ? ProgressFn([](int) {}) : ProgressFn{};
+        std::atomic<int> rows{0};
+        const bool done = ops::ForBands(200, progress, [&](int begin, int end) {
+            if (begin <= 150 && 150 < end)
+                throw std::bad_alloc();
+            rows += end - begin;
+        });
+        EXPECT_FALSE(done) << withProgress;
+        EXPECT_LT(rows.load(), 200) << withProgress;
+        EXPECT_TRUE(ops::ForBands(200, progress, [&](int, int) {})) << withProgress;
+    }
 }
