@@ -1,13 +1,15 @@
-// tapetra-cli apply IN OUT [--mask MASK] OP...: runs picture operations of
-// the operation catalogue on a picture file, left to right, and writes the
-// result in the format of OUT's extension.
+// tapetra-cli apply IN OUT [--mask MASK] [--background R,G,B] OP...: runs
+// picture operations of the operation catalogue on a picture file, left to
+// right, and writes the result in the format of OUT's extension.
 #include "commands.h"
 
 #include "operations/operation_catalogue.h"
+#include "operations/palette_match.h"
 #include "operations/selection.h"
 #include "raster/files/dibfile.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,13 +17,17 @@ namespace tapetra::cli {
 
 namespace {
 
-constexpr const char* kUsageLine = "Usage: tapetra-cli apply IN OUT [--mask MASK] OP...\n";
+constexpr const char* kUsageLine = "Usage: tapetra-cli apply IN OUT [--mask MASK] [--background R,G,B] OP...\n";
 
 const std::string& UsageText()
 {
     static const std::string text =
         "  Runs the operations left to right and writes OUT in the format of its extension.\n"
-        "  MASK: a picture of IN's size; its pixels that are not black are selected.\n"
+        "  MASK: a picture of IN's size; its pixels that are not black are selected. Operations\n"
+        "    that change the picture's size drop it; flips and rotations refuse it.\n"
+        "  --background R,G,B: the colour that rotations, borders, canvas and perspective fill\n"
+        "    new areas with (palette pictures: its nearest palette entry); without it white,\n"
+        "    or the last palette entry.\n"
         "  OP, with the range or the choices of each value (captions may keep their \"&\"):\n" +
         CatalogueUsage("    ");
     return text;
@@ -55,9 +61,19 @@ int RunApply(int argc, char** argv)
     std::vector<std::string> positional;
     std::string maskFile;
     bool haveMask = false;
+    std::optional<COLORREF> background;
+    const ParamSpec backgroundSpec = ColourParam("--background", RGB(255, 255, 255));
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--mask") {
+        if (arg == "--background" || arg.rfind("--background=", 0) == 0) {
+            if (background || (arg == "--background" && i + 1 >= argc))
+                return Usage();
+            const std::string value = arg == "--background" ? argv[++i] : arg.substr(13);
+            ParamValue colour;
+            if (auto error = backgroundSpec.Parse(value, colour))
+                return Refuse(*error);
+            background = static_cast<COLORREF>(colour.number);
+        } else if (arg == "--mask") {
             if (i + 1 >= argc || haveMask)
                 return Usage();
             maskFile = argv[++i];
@@ -76,15 +92,25 @@ int RunApply(int argc, char** argv)
     if (positional.size() < 3 || (haveMask && maskFile.empty()))
         return Usage();
 
-    // Every operation is checked before any file is touched.
+    // Every operation is checked before any file is touched. The mask has
+    // the input's size: an operation that changes the size drops it.
     std::vector<OpCall> calls(positional.size() - 2);
+    const OpCall* dropped = nullptr; // the call after which there is no mask
     for (std::size_t i = 2; i < positional.size(); ++i) {
         OpCall& call = calls[i - 2];
         std::string error;
         if (!ParseOperation(positional[i], call, error))
             return Refuse(error);
-        if (auto problem = MaskProblem(*call.op, haveMask))
-            return Refuse(*problem + (haveMask ? " (leave out --mask)" : " (--mask)"));
+        const bool masked = haveMask && !dropped;
+        if (auto problem = MaskProblem(*call.op, masked)) {
+            if (masked)
+                return Refuse(*problem + " (leave out --mask)");
+            if (dropped)
+                return Refuse(*problem + " (--mask no longer fits after " + dropped->text + ")");
+            return Refuse(*problem + " (--mask)");
+        }
+        if (haveMask && !dropped && call.op->changes == PictureChange::Size)
+            dropped = &call;
     }
 
     const std::string& inFile = positional[0];
@@ -116,7 +142,12 @@ int RunApply(int argc, char** argv)
         if (call.op->check)
             if (auto problem = call.op->check(call.args, DibBitCount(dib)))
                 return Refuse(call.text + ": " + *problem);
+        // Given as R,G,B; a palette picture fills with its nearest entry.
+        if (background)
+            context.background = ColourValueFor(dib, *background);
         const OpOutcome outcome = RunOperation(call, dib, context);
+        if (call.op->changes == PictureChange::Size)
+            context.mask = nullptr;
         switch (outcome.status) {
         case OpStatus::Done:
             break;

@@ -14,5 +14,9 @@ void AddColourOperations(std::vector<Operation>& catalogue);
 void AddFilterOperations(std::vector<Operation>& catalogue);
 // Palette files and colour depth: the rest of the "F&arben" menu.
 void AddDepthOperations(std::vector<Operation>& catalogue);
+// Mirroring, rotation, borders, canvas, crop, resize and the deformations.
+void AddGeometryOperations(std::vector<Operation>& catalogue);
+// Shadow, button, mosaic, adding and removing noise.
+void AddEffectOperations(std::vector<Operation>& catalogue);
 
 } // namespace tapetra

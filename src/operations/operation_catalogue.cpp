@@ -148,6 +148,8 @@ const std::vector<Operation>& OperationCatalogue()
         AddColourOperations(list);
         AddFilterOperations(list);
         AddDepthOperations(list);
+        AddGeometryOperations(list);
+        AddEffectOperations(list);
         return list;
     }();
     return catalogue;

@@ -16,7 +16,7 @@
 
 namespace tapetra {
 
-// Every operation: the colour adjustments, the filters, then colour depth and palettes.
+// Every operation: the colour adjustments, the filters, colour depth and palettes, the geometry, the effects.
 const std::vector<Operation>& OperationCatalogue();
 
 // The operation of this name (exactly as written), or nullptr.

@@ -2,6 +2,7 @@
 
 #include "raster/picture/rastra.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tapetra {
@@ -52,6 +53,32 @@ bool MaskFromPicture(const TDib& picture, TDib& mask)
         }
     }
     return true;
+}
+
+std::optional<SelectionBox> FindSelectionBox(const TDib& mask)
+{
+    if (!mask.Bits || !mask.Info || DibBitCount(mask) != 1)
+        return std::nullopt;
+    const int w = DibWidth(mask);
+    const int h = DibHeight(mask);
+    SelectionBox box{w, h, -1, -1};
+    for (int y = 0; y < h; ++y) {
+        int first = -1, last = -1;
+        ForEachSelectedRun(DibRow(mask, y), w, [&](int x, int n) {
+            if (first < 0)
+                first = x;
+            last = x + n - 1;
+        });
+        if (first < 0)
+            continue;
+        box.minX = std::min(box.minX, first);
+        box.maxX = std::max(box.maxX, last);
+        box.minY = std::min(box.minY, y);
+        box.maxY = y;
+    }
+    if (box.maxY < 0)
+        return std::nullopt;
+    return box;
 }
 
 } // namespace tapetra

@@ -8,6 +8,7 @@
 #include "raster/picture/tdib.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace tapetra {
 
@@ -18,6 +19,13 @@ bool MaskFits(const TDib& dib, const TDib* mask);
 // is not black (0, 0, 0). Returns false, `mask` without pixels, when the
 // picture has none or the mask cannot be allocated.
 bool MaskFromPicture(const TDib& picture, TDib& mask);
+
+// The inclusive bounding box of the selected pixels (SelMinX, SelMinY,
+// SelMaxX, SelMaxY); nullopt when the mask selects nothing.
+struct SelectionBox {
+    int minX, minY, maxX, maxY;
+};
+std::optional<SelectionBox> FindSelectionBox(const TDib& mask);
 
 // Calls fn(x, count) for every run of consecutive selected pixels in one mask
 // row of `width` pixels, left to right. Whole mask bytes of 0x00 and 0xFF are

@@ -31,32 +31,40 @@ namespace {
 
 struct SpecParam {
     const char* name;
-    double lo, hi, dflt; // whole numbers unless the entry is a real one; a choice: the index of the default
+    double lo, hi, dflt; // whole numbers unless the entry is a real one; a choice's index; a colour value
     bool real = false;
     double step = 1;
-    ParamKind kind = ParamKind::Int; // Int or Real (by `real`), Choice, File or Seed
-    std::vector<std::string_view> choices = {};
+    ParamKind kind = ParamKind::Int; // Int or Real (see `real`), Choice, File, Colour or Seed
+    std::vector<std::string_view> choices{};
 };
 
-SpecParam Choice(const char* name, std::vector<std::string_view> choices, int dflt)
+SpecParam ChoiceOf(const char* name, std::vector<std::string_view> choices, int dflt)
 {
     return {name, 0, 0, static_cast<double>(dflt), false, 1, ParamKind::Choice, std::move(choices)};
 }
-SpecParam File(const char* name) { return {name, 0, 0, 0, false, 1, ParamKind::File}; }
-SpecParam Seed() { return {"SEED", 0, 0, 0, false, 1, ParamKind::Seed}; }
+SpecParam ColourOf(const char* name, COLORREF dflt)
+{
+    return {name, 0, 0, static_cast<double>(dflt), false, 1, ParamKind::Colour};
+}
+SpecParam FileOf(const char* name) { return {name, 0, 0, 0, false, 1, ParamKind::File}; }
+SpecParam SeedOf() { return {"SEED", 0, 0, 0, false, 1, ParamKind::Seed}; }
 
 struct SpecEntry {
     const char* name;
     std::vector<std::pair<const char*, const char*>> menu; // item, caption
-    std::vector<SpecParam> params;                           // of the first form
+    std::vector<SpecParam> params{};                         // of the first form
     std::vector<int> depths;                                 // the depths whose pictures change
-    const char* noMemoryText = nullptr; // with the caption "Fehler"; "": no message at all
+    const char* noMemoryText = nullptr;                      // with the caption below
+    const char* noMemoryCaption = "Fehler";                  // "": the application's title
     MaskUse mask = MaskUse::Honours;
     PictureChange changes = PictureChange::Pixels;
 };
 
 const char* const kFilterNoMemory = "Fehler: Nicht genügent Speicher für diese Aktion!";
 const std::pair<const char*, const char*> kHkDialog{"HelligkeitundKontrast1", "&Helligkeit, Kontrast und Sättigung..."};
+const char* const kSizeFailure = "Fehler beim Ändern der Größe...";
+const char* const kNoPictureText = "Fehler: Konnte Bild nicht erstellen! (Zuwenig Speicher?)";
+const std::pair<const char*, const char*> kRotateDialog{"Rotieren1", "&Rotieren..."};
 
 const std::vector<SpecEntry>& Spec()
 {
@@ -100,36 +108,115 @@ const std::vector<SpecEntry>& Spec()
         {"DibErodeFilter", {{"Auswachen1", "&Auswaschen"}}, {}, {24}, kFilterNoMemory},
         {"DibDilateFilter", {{"Erweitern1", "&Erweitern"}}, {}, {24}, kFilterNoMemory},
         // Palettes and colour depth: the whole picture, whatever is selected.
-        {"ApplyPalette",
-         {{"PaletteladenBildanpassen1", "&Palette laden + Bild anpassen..."}},
-         {File("FILE"), Choice("METHOD", {"fs", "near"}, 0)},
-         {4, 8, 24},
-         nullptr,
-         MaskUse::Ignores,
-         PictureChange::Depth},
-        {"LoadPalette", {{"Paletteladen1", "Palette &laden..."}}, {File("FILE")}, {4, 8}, nullptr, MaskUse::Ignores},
-        {"SavePalette", {{"Palettespeichern1", "Palette &speichern..."}}, {File("FILE")}, {4, 8}, nullptr, MaskUse::Ignores},
+        {.name = "ApplyPalette",
+         .menu = {{"PaletteladenBildanpassen1", "&Palette laden + Bild anpassen..."}},
+         .params = {FileOf("FILE"), ChoiceOf("METHOD", {"fs", "near"}, 0)},
+         .depths = {4, 8, 24},
+         .mask = MaskUse::Ignores,
+         .changes = PictureChange::Depth},
+        {.name = "LoadPalette", .menu = {{"Paletteladen1", "Palette &laden..."}}, .params = {FileOf("FILE")},
+         .depths = {4, 8}, .mask = MaskUse::Ignores},
+        {.name = "SavePalette", .menu = {{"Palettespeichern1", "Palette &speichern..."}}, .params = {FileOf("FILE")},
+         .depths = {4, 8}, .mask = MaskUse::Ignores},
         // The dialog starts with the optimised palette, Floyd-Steinberg and the Windows colours.
-        {"DepthDownTo",
-         {{"N2Farbent1Bit1", "&2 Farben (1 Bit)..."},
+        {.name = "DepthDownTo",
+         .menu = {{"N2Farbent1Bit1", "&2 Farben (1 Bit)..."},
           {"N16Farbent4Bit1", "&16 Farben (4 Bit)..."},
           {"N256Farbent8Bit1", "2&56 Farben (8 Bit)..."},
           {"XFarben4Bit8Bit1", "&X Farben (4 Bit/8 Bit)..."}},
-         {Choice("N", {"1", "4", "8"}, 0), Choice("METHOD", {"fs", "near", "dither"}, 0),
-          Choice("PALETTE", {"opt", "std"}, 0), {"WINCOLS", 0, 1, 1}},
-         {4, 8, 24},
-         "",
-         MaskUse::Ignores,
-         PictureChange::Depth},
-        {"DepthUpTo",
-         {{"N16Farbent4Bit2", "&16 Farben (4 Bit)"},
+         .params = {ChoiceOf("N", {"1", "4", "8"}, 0), ChoiceOf("METHOD", {"fs", "near", "dither"}, 0),
+                    ChoiceOf("PALETTE", {"opt", "std"}, 0), {"WINCOLS", 0, 1, 1}},
+         .depths = {4, 8, 24},
+         .noMemoryText = "",
+         .mask = MaskUse::Ignores,
+         .changes = PictureChange::Depth},
+        {.name = "DepthUpTo",
+         .menu = {{"N16Farbent4Bit2", "&16 Farben (4 Bit)"},
           {"N256Farbent8Bit2", "2&56 Farben (8 Bit)"},
           {"N16MillionenFarbent24Bit1", "1&6 Millionen Farben (24 Bit)"}},
-         {Choice("N", {"4", "8", "24"}, 2), Seed()},
-         {1, 4, 8},
-         "",
-         MaskUse::Ignores,
-         PictureChange::Depth},
+         .params = {ChoiceOf("N", {"4", "8", "24"}, 2), SeedOf()},
+         .depths = {1, 4, 8},
+         .noMemoryText = "",
+         .mask = MaskUse::Ignores,
+         .changes = PictureChange::Depth},
+        // Geometry: mirroring and rotation refuse a selection (their floating
+        // selection variants are the editor's); the new sizes drop it.
+        {.name = "FlipH", .menu = {{"Horizontalspiegeln1", "&Horizontal spiegeln"}}, .depths = {1, 4, 8, 24},
+         .mask = MaskUse::Refuses},
+        {.name = "FlipV", .menu = {{"Vertikalspiegeln1", "&Vertikal spiegeln"}}, .depths = {1, 4, 8, 24},
+         .mask = MaskUse::Refuses},
+        {.name = "RotLeft", .menu = {kRotateDialog}, .depths = {1, 4, 8, 24}, .mask = MaskUse::Refuses,
+         .changes = PictureChange::Size},
+        {.name = "RotRight", .menu = {kRotateDialog}, .depths = {1, 4, 8, 24}, .mask = MaskUse::Refuses,
+         .changes = PictureChange::Size},
+        {.name = "Rot180", .menu = {kRotateDialog}, .depths = {1, 4, 8, 24}, .mask = MaskUse::Refuses,
+         .changes = PictureChange::Size},
+        {.name = "Rotate",
+         .menu = {kRotateDialog},
+         .params = {{"ANGLE", 0.01, 359.99, 45.0, true, 1}, ChoiceOf("DIRECTION", {"left", "right"}, 0)},
+         .depths = {1, 4, 8, 24},
+         .mask = MaskUse::Refuses,
+         .changes = PictureChange::Size},
+        {.name = "AddBorders",
+         .menu = {{"Randhinzufgen1", "R&and hinzufügen..."}},
+         .params = {{"TOP", 0, 16000, 0}, {"BOTTOM", 0, 16000, 0}, {"RIGHT", 0, 16000, 0}, {"LEFT", 0, 16000, 0}},
+         .depths = {1, 4, 8, 24},
+         .noMemoryText = kSizeFailure,
+         .noMemoryCaption = "",
+         .mask = MaskUse::Ignores,
+         .changes = PictureChange::Size},
+        {.name = "NewCanvas",
+         .menu = {{"Rahmenvergrern1", "&Leinwandgröße ändern..."}},
+         .params = {{"W", 1, 32767, 320}, {"H", 1, 32767, 200}, {"LEFT", -16000, 16000, 0}, {"TOP", -16000, 16000, 0}},
+         .depths = {1, 4, 8, 24},
+         .noMemoryText = kSizeFailure,
+         .noMemoryCaption = "",
+         .mask = MaskUse::Ignores,
+         .changes = PictureChange::Size},
+        {.name = "CropToMask",
+         .menu = {{"ZurAuswahlverkleinern1", "Zur Auswahl ver&kleinern"}},
+         .depths = {1, 4, 8, 24},
+         .noMemoryText = kNoPictureText,
+         .noMemoryCaption = "",
+         .mask = MaskUse::Needs,
+         .changes = PictureChange::Size},
+        {.name = "Resize",
+         .menu = {{"Grendern1", "&Größe ändern..."}},
+         .params = {{"W", 1, 32767, 320}, {"H", 1, 32767, 200}, {"INTERPOLATE", 0, 1, 1}},
+         .depths = {1, 4, 8, 24},
+         .noMemoryText = kSizeFailure,
+         .noMemoryCaption = "",
+         .mask = MaskUse::Ignores,
+         .changes = PictureChange::Size},
+        {.name = "Perspektive",
+         .menu = {{"Perspektive1", "&Perspektive/Schrägstellen..."}},
+         .params = {{"S", -100, 100, 50}, ChoiceOf("MODE", {"persp", "skew"}, 0), ChoiceOf("DIRECTION", {"h", "v"}, 0)},
+         .depths = {24},
+         .noMemoryText = kNoPictureText,
+         .noMemoryCaption = ""},
+        {.name = "Woelben",
+         .menu = {{"Wlben1", "&Wölben..."}},
+         .params = {{"K", 0.01, 10.0, 1.4, true, 0.1}, ChoiceOf("DIRECTION", {"h", "v", "both"}, 2)},
+         .depths = {24},
+         .noMemoryText = kNoPictureText,
+         .noMemoryCaption = ""},
+        // Effects. The colour lists start on the background colour, white
+        // for a new picture.
+        {.name = "DrawShadow",
+         .menu = {{"Schattenhinzufgen1", "&Schatten hinzufügen..."}},
+         .params = {{"DX", -100, 100, 5}, {"DY", -100, 100, 5}, {"T", 0, 100, 10}, {"S", 0, 100, 10},
+                    ColourOf("COLOUR", RGB(255, 255, 255))},
+         .depths = {1, 4, 8, 24},
+         .mask = MaskUse::Needs},
+        {.name = "Buttonize",
+         .menu = {{"Druckknopferstellen1", "Druckknopf erstellen..."}},
+         .params = {{"W", 0, 100, 10}, {"T", 0, 100, 10}, ChoiceOf("BORDER", {"solid", "fade"}, 0),
+                    ColourOf("COLOUR", RGB(255, 255, 255))},
+         .depths = {24},
+         .mask = MaskUse::Needs},
+        {"MosaikEffekt", {{"MosaikEffekt1", "&Mosaik Effekt..."}}, {{"A", 1, 100, 4}, {"B", 1, 100, 4}}, {1, 4, 8, 24}},
+        {"AddNoise", {{"Hinzufgen1", "&Hinzufügen..."}}, {{"S", 1, 256, 96}, {"P", 1, 100, 50}, SeedOf()}, {24}},
+        {"DelNoise", {{"Entfernen1", "&Entfernen..."}}, {{"G", 1, 255, 50}}, {24}, kFilterNoMemory},
     };
     return spec;
 }
@@ -288,15 +375,17 @@ TEST(OperationCatalogue, EntriesAreTheMenusDialogsAndDepthsOfTheirParts)
                 const SpecParam& want = s.params[i];
                 const ParamSpec& p = params[i];
                 EXPECT_EQ(p.name, want.name) << s.name;
-                ASSERT_EQ(p.kind, want.real ? ParamKind::Real : want.kind) << s.name << " " << want.name;
-                if (want.kind == ParamKind::File || want.kind == ParamKind::Seed) {
-                    EXPECT_FALSE(p.defaultValue.given) << s.name << " " << want.name;
+                if (want.kind != ParamKind::Int) {
+                    ASSERT_EQ(p.kind, want.kind) << s.name << " " << want.name;
+                    EXPECT_EQ(p.choices, want.choices) << s.name << " " << want.name;
+                    if (want.kind == ParamKind::File || want.kind == ParamKind::Seed)
+                        EXPECT_FALSE(p.defaultValue.given) << s.name << " " << want.name;
+                    else
+                        EXPECT_EQ(p.defaultValue.number, static_cast<std::int64_t>(want.dflt)) << s.name << " " << want.name;
                     continue;
                 }
-                if (want.kind == ParamKind::Choice) {
-                    EXPECT_EQ(p.choices, want.choices) << s.name << " " << want.name;
-                    EXPECT_EQ(p.defaultValue.number, static_cast<std::int64_t>(want.dflt)) << s.name << " " << want.name;
-                } else if (want.real) {
+                ASSERT_EQ(p.kind, want.real ? ParamKind::Real : ParamKind::Int) << s.name << " " << want.name;
+                if (want.real) {
                     EXPECT_DOUBLE_EQ(p.realLo, want.lo) << s.name;
                     EXPECT_DOUBLE_EQ(p.realHi, want.hi) << s.name;
                     EXPECT_DOUBLE_EQ(p.step, want.step) << s.name;
@@ -321,7 +410,7 @@ TEST(OperationCatalogue, EntriesAreTheMenusDialogsAndDepthsOfTheirParts)
             EXPECT_EQ(noMemory->text, "") << s.name;
         } else if (s.noMemoryText) {
             EXPECT_EQ(noMemory->text, s.noMemoryText) << s.name;
-            EXPECT_EQ(noMemory->caption, "Fehler") << s.name;
+            EXPECT_EQ(noMemory->caption, s.noMemoryCaption) << s.name;
         } else { // the editor's own text under the application's title
             EXPECT_EQ(noMemory->text, "Fehler: nicht genug Speicher für diese Operation!") << s.name;
             EXPECT_EQ(noMemory->caption, "") << s.name;
@@ -464,6 +553,9 @@ TEST(OperationCatalogue, EveryEntryRunsOnTheDepthsItClaims)
             std::vector<int> progress;
             OpContext context;
             context.progress = [&](int p) { progress.push_back(p); };
+            const TDib mask = MakeMask(DibWidth(picture), DibHeight(picture), [](int x, int y) { return x >= 1 && x <= 3 && y >= 1; });
+            if (op.mask == MaskUse::Needs)
+                context.mask = &mask;
             const OpOutcome outcome = RunOperation(CallOf(op, Pick::Default), picture, context);
             const std::string what = std::string(op.name) + " at " + std::to_string(bits) + " bits";
             if (!op.depths.Has(bits)) {
@@ -521,8 +613,8 @@ TEST(OperationCatalogue, NoWorkingCopyReportsTheTextWithoutShowingIt)
     ASSERT_NE(wide.Bits, nullptr);
     const auto bytes = PixelBytes(wide);
     for (const SpecEntry& s : Spec()) {
-        if (!s.noMemoryText || !*s.noMemoryText)
-            continue;
+        if (!s.noMemoryText || std::string_view(s.noMemoryText) != kFilterNoMemory)
+            continue; // the texts of pictures too large for their new size: see the geometry's test
         RecordingMessages messages;
         const Operation& op = Op(s.name);
         const OpOutcome outcome = RunOperation(CallOf(op, Pick::Default), wide, OpContext{});
