@@ -9,7 +9,8 @@
 // that one row of sums. A box filter is one group of five rows and five
 // taps of weight 1, "Stark Schärfen" a box plus its centre row. The sum type
 // is the narrowest that holds every possible sum exactly (255 times the sum
-// of the weights' magnitudes), so the grouped sums equal the plain ones. The
+// of the weights' magnitudes; doubles, exact for whole numbers below 2^53,
+// beyond 32 bits), so the grouped sums equal the plain ones. The
 // rows are filtered in bands on the shared thread pool; every band reads the
 // working copy only, so the bands need no order.
 #include "filter_rows.h"
@@ -127,7 +128,7 @@ void StoreRow(std::uint8_t* row, const std::uint8_t* line, const TDib* mask, int
 
 void ReportRows(const ProgressFn& progress, int done, int h) { Report(progress, ops::Percent(done - 1, h)); }
 
-// Sums of 16 or 32 bits: grouped rows and vector arithmetic.
+// Sums of 16 or 32 bits, or beyond in doubles: grouped rows and vector arithmetic.
 template <class Acc>
 bool ConvolveGrouped(TDib& dib, const TDib& work, const std::vector<Group>& groups, const TFilterRecord& f,
                      const TDib* mask, const ProgressFn& progress)
@@ -183,62 +184,6 @@ bool ConvolveGrouped(TDib& dib, const TDib& work, const std::vector<Group>& grou
     return true;
 }
 
-struct Tap {
-    int column;
-    int row;
-    std::int64_t weight;
-};
-
-// Sums beyond 32 bits (user filters with huge weights): plain 64-bit sums.
-bool ConvolveWide(TDib& dib, const TDib& work, const TFilterRecord& f, const TDib* mask, const ProgressFn& progress)
-{
-    const int w = DibWidth(dib);
-    const int h = DibHeight(dib);
-    const auto n = static_cast<std::size_t>(w) * 3;
-    std::vector<Tap> taps;
-    for (int c = 0; c < 5; ++c)
-        for (int r = 0; r < 5; ++r)
-            if (f.Weight(c, r) != 0)
-                taps.push_back({c, r, f.Weight(c, r)});
-    const std::int64_t divisor = f.Divisor, bias = f.Bias;
-
-    const std::int64_t rowCost = static_cast<std::int64_t>(n) * 50;
-    std::optional<BandScratch<std::vector<std::int64_t>>> scratch;
-    try {
-        scratch.emplace(ConcurrentBands(h, rowCost), [&](std::vector<std::int64_t>& acc) { acc.resize(n); });
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    ForRowBands(
-        h, rowCost, 4,
-        [&](int begin, int end, const RowTicker& ticker) {
-            const auto lease = scratch->Take();
-            std::vector<std::int64_t>& acc = *lease;
-            for (int y = begin; y < end; ++y) {
-                std::fill(acc.begin(), acc.end(), 0);
-                for (const Tap& t : taps) {
-                    const std::uint8_t* s = DibRow(work, y + t.row) + 3 * t.column;
-                    for (std::size_t j = 0; j < n; ++j)
-                        acc[j] += t.weight * s[j];
-                }
-                std::uint8_t* row = DibRow(dib, y);
-                auto store = [&](std::size_t from, std::size_t count) {
-                    for (std::size_t j = from; j < from + count; ++j)
-                        row[j] = ops::Clamp255(acc[j] / divisor + bias);
-                };
-                if (!mask)
-                    store(0, n);
-                else
-                    ForEachSelectedRun(DibRow(*mask, y), w, [&](int x, int count) {
-                        store(static_cast<std::size_t>(x) * 3, static_cast<std::size_t>(count) * 3);
-                    });
-                ticker.Done(1);
-            }
-        },
-        [&](int done) { ReportRows(progress, done, h); });
-    return true;
-}
-
 } // namespace
 
 OpStatus DibFilter(TDib& dib, const TFilterRecord& filter, const TDib* mask, const ProgressFn& progress)
@@ -272,7 +217,7 @@ OpStatus DibFilter(TDib& dib, const TFilterRecord& filter, const TDib* mask, con
     else if (largest <= std::numeric_limits<std::int32_t>::max())
         ok = ConvolveGrouped<std::int32_t>(dib, work, groups, filter, mask, progress);
     else
-        ok = ConvolveWide(dib, work, filter, mask, progress);
+        ok = ConvolveGrouped<double>(dib, work, groups, filter, mask, progress);
     // Without memory for the row buffers nothing has been written yet.
     return ok ? OpStatus::Done : OpStatus::NoMemory;
 }

@@ -1,6 +1,7 @@
 #include "filter_rows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <bit>
 #include <limits>
 
@@ -148,6 +149,16 @@ TAPETRA_INLINE void DivideRowT(std::uint8_t* __restrict out, const Acc* __restri
     }
 }
 
+TAPETRA_INLINE void DivideRowDouble(std::uint8_t* __restrict out, const double* __restrict acc, std::size_t n,
+                                    const RowDivision& d)
+{
+    const double divisor = d.divisor, bias = d.bias;
+    for (std::size_t j = 0; j < n; ++j) {
+        const double v = std::trunc(acc[j] / divisor) + bias;
+        out[j] = static_cast<std::uint8_t>(static_cast<int>(std::min(std::max(v, 0.0), 255.0)));
+    }
+}
+
 } // namespace
 
 RowDivision MakeRowDivision(std::int32_t divisor, std::int32_t bias, int bits)
@@ -173,6 +184,7 @@ RowDivision MakeRowDivision(std::int32_t divisor, std::int32_t bias, int bits)
     d.lowQ = clamp32(-static_cast<std::int64_t>(bias) - 1);
     d.highQ = clamp32(256 - static_cast<std::int64_t>(bias));
     d.bias = bias;
+    d.divisor = divisor;
     return d;
 }
 
@@ -184,6 +196,11 @@ TAPETRA_WIDE void SumRows(std::int16_t* v, std::size_t n, const std::uint8_t* co
 
 TAPETRA_WIDE void SumRows(std::int32_t* v, std::size_t n, const std::uint8_t* const* rows, const std::int32_t* factor,
                           int count)
+{
+    SumRowsT(v, n, rows, factor, count);
+}
+
+TAPETRA_WIDE void SumRows(double* v, std::size_t n, const std::uint8_t* const* rows, const double* factor, int count)
 {
     SumRowsT(v, n, rows, factor, count);
 }
@@ -200,6 +217,12 @@ TAPETRA_WIDE void AddTaps(std::int32_t* acc, const std::int32_t* v, std::size_t 
     AddTapsT(acc, v, n, offset, weight, count, first);
 }
 
+TAPETRA_WIDE void AddTaps(double* acc, const double* v, std::size_t n, const int* offset, const double* weight,
+                          int count, bool first)
+{
+    AddTapsT(acc, v, n, offset, weight, count, first);
+}
+
 TAPETRA_WIDE void DivideRow(std::uint8_t* out, const std::int16_t* acc, std::size_t n, const RowDivision& d)
 {
     DivideRowT(out, acc, n, d);
@@ -208,6 +231,11 @@ TAPETRA_WIDE void DivideRow(std::uint8_t* out, const std::int16_t* acc, std::siz
 TAPETRA_WIDE void DivideRow(std::uint8_t* out, const std::int32_t* acc, std::size_t n, const RowDivision& d)
 {
     DivideRowT(out, acc, n, d);
+}
+
+TAPETRA_WIDE void DivideRow(std::uint8_t* out, const double* acc, std::size_t n, const RowDivision& d)
+{
+    DivideRowDouble(out, acc, n, d);
 }
 
 } // namespace tapetra::ops

@@ -5,7 +5,9 @@
 // that share one pattern of column weights: the group's rows are first added
 // up with their factors (SumRows), then the pattern's taps are added along
 // the row (AddTaps). Both steps are exact integer arithmetic in the sum type,
-// so the sums equal the plain 25-term ones.
+// so the sums equal the plain 25-term ones. Sums that need more than 32 bits
+// are formed in doubles: every product and partial sum is a whole number
+// below 2^45, which a double holds exactly, so they are exact too.
 #pragma once
 
 #include <cstddef>
@@ -21,21 +23,30 @@ struct RowDivision {
     bool negate = false;     // the divisor is negative
     std::int32_t lowQ = 0, highQ = 0; // quotients clamped here before the bias: no overflow
     std::int32_t bias = 0;
+    std::int32_t divisor = 1; // for sums in doubles
 };
 RowDivision MakeRowDivision(std::int32_t divisor, std::int32_t bias, int bits);
 
 // v[j] = sum over k < count of factor[k] * rows[k][j], j < n; count 1 … 5.
 void SumRows(std::int16_t* v, std::size_t n, const std::uint8_t* const* rows, const std::int16_t* factor, int count);
 void SumRows(std::int32_t* v, std::size_t n, const std::uint8_t* const* rows, const std::int32_t* factor, int count);
+void SumRows(double* v, std::size_t n, const std::uint8_t* const* rows, const double* factor, int count);
 
 // acc[j] (= when `first`, else +=) sum over k < count of weight[k] * v[j + offset[k]], j < n; count 1 … 5.
 void AddTaps(std::int16_t* acc, const std::int16_t* v, std::size_t n, const int* offset, const std::int16_t* weight,
              int count, bool first);
 void AddTaps(std::int32_t* acc, const std::int32_t* v, std::size_t n, const int* offset, const std::int32_t* weight,
              int count, bool first);
+void AddTaps(double* acc, const double* v, std::size_t n, const int* offset, const double* weight, int count,
+             bool first);
 
 // out[j] = the division's result for acc[j], j < n.
 void DivideRow(std::uint8_t* out, const std::int16_t* acc, std::size_t n, const RowDivision& d);
 void DivideRow(std::uint8_t* out, const std::int32_t* acc, std::size_t n, const RowDivision& d);
+// For whole-number sums |s| < 2^53 in doubles: the quotient of the division
+// in doubles, cut to a whole number, is the exact integer quotient (the true
+// quotient lies at least 1/|d| from the next whole number, farther than the
+// division's rounding error).
+void DivideRow(std::uint8_t* out, const double* acc, std::size_t n, const RowDivision& d);
 
 } // namespace tapetra::ops
