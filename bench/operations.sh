@@ -36,7 +36,8 @@ filters=(
     "erode (5x5 window)|DibErodeFilter|box|box|box"
     "dilate (5x5 window)|DibDilateFilter|box|box|box"
 )
-declare -A peer_default peer_single
+# The peers' box blur figures, kept for erode and dilate.
+declare -A box_default box_single
 for f in "${filters[@]}"; do
     IFS='|' read -r label op vargs iopts gopts <<< "$f"
     name="$label, 6000x4000 BMP"
@@ -44,28 +45,27 @@ for f in "${filters[@]}"; do
     ours_default=$pair_default ours_single=$pair_single
     peer_reset
     if [[ "$vargs" == box ]]; then
-        for p in "${!peer_default[@]}"; do
-            peer_add "$p (5x5 box)" "${peer_default[$p]}" "${peer_single[$p]}"
+        for p in "${!box_default[@]}"; do
+            peer_add "$p (5x5 box)" "${box_default[$p]}" "${box_single[$p]}"
         done
     else
-        peer_default=() peer_single=()
         if have vips; then
             # shellcheck disable=SC2086
             timed_pair "$name" "vips" "conv, integer mask" vips $vargs
             peer_add vips "$pair_default" "$pair_single"
-            peer_default[vips]=$pair_default peer_single[vips]=$pair_single
+            [[ "$label" == "5x5 box blur" ]] && box_default[vips]=$pair_default box_single[vips]=$pair_single
         fi
         if have convert; then
             # shellcheck disable=SC2086
             timed_pair "$name" "ImageMagick" "-morphology Convolve" convert "$in" $iopts "BMP3:$out"
             peer_add ImageMagick "$pair_default" "$pair_single"
-            peer_default[ImageMagick]=$pair_default peer_single[ImageMagick]=$pair_single
+            [[ "$label" == "5x5 box blur" ]] && box_default[ImageMagick]=$pair_default box_single[ImageMagick]=$pair_single
         fi
         if have gm; then
             # shellcheck disable=SC2086
             timed_pair "$name" "GraphicsMagick" "-convolve" gm convert "$in" $gopts "BMP3:$out"
             peer_add GraphicsMagick "$pair_default" "$pair_single"
-            peer_default[GraphicsMagick]=$pair_default peer_single[GraphicsMagick]=$pair_single
+            [[ "$label" == "5x5 box blur" ]] && box_default[GraphicsMagick]=$pair_default box_single[GraphicsMagick]=$pair_single
         fi
     fi
     ratio_rows "$name" "$ours_default" "$ours_single"
