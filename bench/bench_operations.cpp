@@ -1,8 +1,11 @@
 // The colour adjustments and 5 x 5 filters on a 6000 x 4000 24-bit picture,
-// in-process, against one memcpy of the picture.
+// in-process, against one memcpy of the picture, on the core's thread pool
+// (TAPETRA_THREADS=1 for one thread). An argument runs only the cases whose
+// names contain it.
 #include "bench_util.h"
 #include "operations/color_adjustments.h"
 #include "operations/filters.h"
+#include "raster/base/thread_pool.h"
 #include "raster/picture/demo_picture.h"
 #include "raster/picture/rastra.h"
 
@@ -58,6 +61,13 @@ int main(int argc, char** argv)
     const FixedFilter& soft = *FindFixedFilter("Weichzeichnen");
     const FixedFilter& sharp = *FindFixedFilter("Stark Schärfen");
     const FixedFilter& edges = *FindFixedFilter("Ecken hervorheben");
+    // A user filter whose sums need more than 32 bits.
+    TFilterRecord heavy;
+    heavy.Divisor = 2000000;
+    heavy.Bias = 7;
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j)
+            heavy.SetWeight(i, j, (i + j) % 3 == 0 ? -700000 : 900000 + 1000 * i + j);
     struct Case {
         std::string name;
         std::function<void(TDib&)> op;
@@ -81,16 +91,21 @@ int main(int argc, char** argv)
         {"DibFilter Weichzeichnen (3x3 box)", [&](TDib& d) { DibFilter(d, soft.filter); }, false},
         {"DibFilter Stark Schaerfen (5x5)", [&](TDib& d) { DibFilter(d, sharp.filter); }, false},
         {"DibFilter Ecken hervorheben (3x3)", [&](TDib& d) { DibFilter(d, edges.filter); }, false},
+        {"DibFilter user 5x5, weights near 10^6", [&](TDib& d) { DibFilter(d, heavy); }, false},
         {"DibFilter 5x5 box in a selection", [&](TDib& d) { DibFilter(d, box.filter, &mask); }, false},
         {"DibErodeFilter", [](TDib& d) { DibErodeFilter(d); }, false},
         {"DibDilateFilter", [](TDib& d) { DibDilateFilter(d); }, false},
     };
+    const int threads = SharedThreadPool().Workers();
+    const std::string by = "tapetra, " + std::to_string(threads) + (threads == 1 ? " thread" : " threads");
     for (const Case& c : cases) {
         if (!only.empty() && c.name.find(only) == std::string::npos)
             continue;
         const double t = TimeOp(picture, work, 11, c.op);
-        bench::Row(c.name + " (in-process)", "tapetra", t * 1e3, "ms",
-                   std::to_string(t / copy).substr(0, 4) + " x memcpy" + (c.colour ? "; target <= 2" : ""));
+        const bool fiveByFive = c.name.find("5x5") != std::string::npos;
+        bench::Row(c.name + " (in-process)", by, t * 1e3, "ms",
+                   std::to_string(t / copy).substr(0, 4) + " x memcpy" +
+                       (c.colour ? "; target <= 2" : fiveByFive ? "; target < 4" : ""));
     }
     return 0;
 }

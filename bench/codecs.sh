@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Picture files of 6000 x 4000 pixels: tapetra-cli convert beside libvips,
-# ImageMagick and GraphicsMagick reading and writing the same files,
-# single-threaded. Prints rows of the bench table; figures are best-of-5
-# wall times of whole runs (start, read, write), output sizes in the notes.
+# ImageMagick and GraphicsMagick reading and writing the same files, each
+# with its own default threading and on one thread. Prints rows of the bench
+# table, and for each file the best peer's time divided by ours in both
+# columns; figures are best-of-5 wall times of whole runs (start, read,
+# write), output sizes in the notes.
 set -euo pipefail
 : "${BENCH_BIN:?run through bench/run}" "${BENCH_WORK:?run through bench/run}"
-export MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1 VIPS_CONCURRENCY=1
 tap="$BENCH_BIN/src/cli/tapetra-cli"
 w="$BENCH_WORK/codecs"
 mkdir -p "$w"
 
 source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
-size_kb() { [[ -f "$1" ]] && echo "$(( $(stat -c %s "$1") / 1024 )) KiB" || echo "no file"; }
 
 # The test pictures: the demo picture as JPEG (quality 90), 24-bit BMP, PNG
 # and uncompressed TIFF, all written by ImageMagick from the same pixels.
@@ -32,8 +32,10 @@ for c in "${cases[@]}"; do
     IFS='|' read -r label in ext opts <<< "$c"
     name="$label, 6000x4000"
     out="$w/out.$ext"
+    peer_reset
     # shellcheck disable=SC2086
-    row "$name" "tapetra-cli" "$(best_ms "$tap" convert "$w/$in" "$out" $opts)" ms "$(size_kb "$out")"
+    timed_pair "$name" "tapetra-cli" "$out" "$tap" convert "$w/$in" "$out" $opts
+    ours_default=$pair_default ours_single=$pair_single
     rm -f "$out"
     tiffopt=()
     [[ "$opts" == *lzw* ]] && tiffopt=(-compress lzw)
@@ -42,17 +44,21 @@ for c in "${cases[@]}"; do
         vopt=""
         [[ "$opts" == *lzw* ]] && vopt="[compression=lzw]"
         # vips has no BMP writer of its own: it hands BMP to ImageMagick.
-        row "$name" "vips" "$(best_ms vips copy "$w/$in" "$out$vopt")" ms "$(size_kb "$out")"
+        timed_pair "$name" "vips" "$out" vips copy "$w/$in" "$out$vopt"
+        peer_add vips "$pair_default" "$pair_single"
         rm -f "$out"
     fi
     if have convert; then
         fmt=""; [[ "$ext" == bmp ]] && fmt="BMP3:"
-        row "$name" "ImageMagick" "$(best_ms convert "$w/$in" "${tiffopt[@]}" "$fmt$out")" ms "$(size_kb "$out")"
+        timed_pair "$name" "ImageMagick" "$out" convert "$w/$in" "${tiffopt[@]}" "$fmt$out"
+        peer_add ImageMagick "$pair_default" "$pair_single"
         rm -f "$out"
     fi
     if have gm; then
         fmt=""; [[ "$ext" == bmp ]] && fmt="BMP3:"
-        row "$name" "GraphicsMagick" "$(best_ms gm convert "$w/$in" "${tiffopt[@]}" "$fmt$out")" ms "$(size_kb "$out")"
+        timed_pair "$name" "GraphicsMagick" "$out" gm convert "$w/$in" "${tiffopt[@]}" "$fmt$out"
+        peer_add GraphicsMagick "$pair_default" "$pair_single"
         rm -f "$out"
     fi
+    ratio_rows "$name" "$ours_default" "$ours_single"
 done

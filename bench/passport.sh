@@ -7,6 +7,8 @@
 # ImageMagick policy forbids writing PDF, so montage's page goes to PDF as a
 # JPEG wrapped by img2pdf. Wall time, peak memory and output size.
 set -u
+# Peers on one thread, as this comparison has always measured them.
+export MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1 VIPS_CONCURRENCY=1
 source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
 bin="$BENCH_BIN"
 work="$BENCH_WORK/passport"

@@ -3,6 +3,8 @@
 # by tapetra in both rendering modes, by plakativ and by GraphicsMagick
 # cutting the same pages. Wall time, peak memory and PDF size.
 set -u
+# Peers on one thread, as this comparison has always measured them.
+export MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1 VIPS_CONCURRENCY=1
 bin="$BENCH_BIN"
 work="$BENCH_WORK/poster"
 mkdir -p "$work"

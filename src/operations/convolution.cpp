@@ -2,112 +2,185 @@
 //
 // The sums of one picture row are formed for all of its bytes at once: in the
 // working copy, the value that weight (c, r) meets for byte j of row y lies at
-// byte j + 3c of working row y + r, whatever the channel. So each non-zero
-// weight adds one shifted working row into a row of accumulators. The
-// accumulator type is the narrowest that holds every possible sum exactly
-// (255 times the sum of the weights' magnitudes), and the division, bias and
-// clamp are one table over all possible sums when that range is modest.
+// byte j + 3c of working row y + r, whatever the channel. The kernel's rows
+// are grouped by their pattern of column weights (a row that is a whole
+// multiple of another shares its pattern): each group's working rows are
+// first added up with their multiples, then the pattern's taps run along
+// that one row of sums. A box filter is one group of five rows and five
+// taps of weight 1, "Stark Schärfen" a box plus its centre row. The sum type
+// is the narrowest that holds every possible sum exactly (255 times the sum
+// of the weights' magnitudes; doubles, exact for whole numbers below 2^53,
+// beyond 32 bits), so the grouped sums equal the plain ones. The
+// rows are filtered in bands on the shared thread pool; every band reads the
+// working copy only, so the bands need no order.
+#include "filter_rows.h"
 #include "filters.h"
 #include "pixel_passes.h"
+
+#include "raster/base/row_bands.h"
 
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <numeric>
+#include <optional>
 #include <vector>
 
 namespace tapetra {
 
 namespace {
 
-struct Tap {
-    int column;
-    int row;
-    std::int32_t weight;
+using ops::RowDivision;
+
+// One pattern of column weights and the kernel rows that use it.
+struct Group {
+    int rows[5] = {};
+    std::int64_t factor[5] = {}; // row r's weights are factor times the pattern
+    int rowCount = 0;
+    int offset[5] = {};          // byte offsets 3c of the pattern's non-zero columns
+    std::int64_t weight[5] = {};
+    int tapCount = 0;
 };
 
-// Largest range of sums turned into a table of results (one byte each).
-constexpr std::int64_t kMaxTableSpan = std::int64_t{1} << 20;
-
-template <class Acc>
-void AccumulateRow(Acc* __restrict acc, std::size_t n, const std::vector<Tap>& taps, const TDib& work, int y)
+std::vector<Group> GroupKernelRows(const TFilterRecord& f)
 {
-    bool first = true;
-    for (const Tap& t : taps) {
-        const std::uint8_t* __restrict s = DibRow(work, y + t.row) + 3 * t.column;
-        const auto w = static_cast<Acc>(t.weight);
-        if (first) {
-            for (std::size_t j = 0; j < n; ++j)
-                acc[j] = static_cast<Acc>(w * static_cast<Acc>(s[j]));
-            first = false;
-        } else if (w == 1) {
-            for (std::size_t j = 0; j < n; ++j)
-                acc[j] = static_cast<Acc>(acc[j] + s[j]);
-        } else if (w == -1) {
-            for (std::size_t j = 0; j < n; ++j)
-                acc[j] = static_cast<Acc>(acc[j] - s[j]);
-        } else {
-            for (std::size_t j = 0; j < n; ++j)
-                acc[j] = static_cast<Acc>(acc[j] + w * static_cast<Acc>(s[j]));
+    std::vector<Group> groups;
+    for (int r = 0; r < 5; ++r) {
+        std::int64_t w[5];
+        std::int64_t divisor = 0;
+        for (int c = 0; c < 5; ++c) {
+            w[c] = f.Weight(c, r);
+            divisor = std::gcd(divisor, std::abs(w[c]));
         }
+        if (divisor == 0)
+            continue; // a row of zeros adds nothing
+        // The pattern: the row divided by its common factor, first non-zero weight positive.
+        for (int c = 0; c < 5; ++c)
+            if (w[c] != 0) {
+                if (w[c] < 0)
+                    divisor = -divisor;
+                break;
+            }
+        Group pattern;
+        for (int c = 0; c < 5; ++c)
+            if (w[c] != 0) {
+                pattern.offset[pattern.tapCount] = 3 * c;
+                pattern.weight[pattern.tapCount++] = w[c] / divisor;
+            }
+        Group* same = nullptr;
+        for (Group& g : groups)
+            if (g.tapCount == pattern.tapCount &&
+                std::equal(g.offset, g.offset + g.tapCount, pattern.offset) &&
+                std::equal(g.weight, g.weight + g.tapCount, pattern.weight))
+                same = &g;
+        if (!same) {
+            groups.push_back(pattern);
+            same = &groups.back();
+        }
+        same->rows[same->rowCount] = r;
+        same->factor[same->rowCount++] = divisor;
     }
-    if (first)
-        for (std::size_t j = 0; j < n; ++j)
-            acc[j] = 0;
+    return groups;
 }
 
-std::uint8_t FinalValue(std::int64_t sum, std::int64_t divisor, std::int64_t bias)
-{
-    return ops::Clamp255(sum / divisor + bias);
-}
+// The groups with their numbers in the sum type.
+template <class Acc>
+struct TypedGroup {
+    int rows[5];
+    Acc factor[5];
+    int rowCount;
+    int offset[5];
+    Acc weight[5];
+    int tapCount;
+};
 
 template <class Acc>
-bool Convolve(TDib& dib, const TDib& work, const std::vector<Tap>& taps, const TFilterRecord& f, std::int64_t minSum,
-              std::int64_t maxSum, const TDib* mask, const ProgressFn& progress)
+std::vector<TypedGroup<Acc>> Typed(const std::vector<Group>& groups)
+{
+    std::vector<TypedGroup<Acc>> typed;
+    for (const Group& g : groups) {
+        TypedGroup<Acc> t{};
+        t.rowCount = g.rowCount;
+        t.tapCount = g.tapCount;
+        for (int i = 0; i < g.rowCount; ++i) {
+            t.rows[i] = g.rows[i];
+            t.factor[i] = static_cast<Acc>(g.factor[i]);
+        }
+        for (int i = 0; i < g.tapCount; ++i) {
+            t.offset[i] = g.offset[i];
+            t.weight[i] = static_cast<Acc>(g.weight[i]);
+        }
+        typed.push_back(t);
+    }
+    return typed;
+}
+
+// Writes the finished bytes of one row: all of them, or the selected runs.
+void StoreRow(std::uint8_t* row, const std::uint8_t* line, const TDib* mask, int y, int w)
+{
+    if (!mask)
+        return; // computed in place
+    ForEachSelectedRun(DibRow(*mask, y), w, [&](int x, int count) {
+        const auto at = static_cast<std::size_t>(x) * 3;
+        std::copy_n(line + at, static_cast<std::size_t>(count) * 3, row + at);
+    });
+}
+
+void ReportRows(const ProgressFn& progress, int done, int h) { Report(progress, ops::Percent(done - 1, h)); }
+
+// Sums of 16 or 32 bits, or beyond in doubles: grouped rows and vector arithmetic.
+template <class Acc>
+bool ConvolveGrouped(TDib& dib, const TDib& work, const std::vector<Group>& groups, const TFilterRecord& f,
+                     const TDib* mask, const ProgressFn& progress)
 {
     const int w = DibWidth(dib);
     const int h = DibHeight(dib);
     const auto n = static_cast<std::size_t>(w) * 3;
-    const std::int64_t divisor = f.Divisor;
-    const std::int64_t bias = f.Bias;
-    const std::int64_t span = maxSum - minSum + 1;
+    const std::size_t wide = n + 12;
+    const std::vector<TypedGroup<Acc>> typed = Typed<Acc>(groups);
+    const RowDivision division = ops::MakeRowDivision(f.Divisor, f.Bias, sizeof(Acc) == 2 ? 15 : 31);
 
-    std::vector<Acc> acc;
-    std::vector<std::uint8_t> table;
+    struct Scratch {
+        std::vector<Acc> sums, acc;
+        std::vector<std::uint8_t> line;
+    };
+    const std::int64_t rowCost = static_cast<std::int64_t>(n) * 25;
+    std::optional<BandScratch<Scratch>> scratch;
     try {
-        acc.resize(n);
-        if (span <= kMaxTableSpan) {
-            table.resize(static_cast<std::size_t>(span));
-            for (std::int64_t s = minSum; s <= maxSum; ++s)
-                table[static_cast<std::size_t>(s - minSum)] = FinalValue(s, divisor, bias);
-        }
+        scratch.emplace(ConcurrentBands(h, rowCost), [&](Scratch& s) {
+            s.sums.resize(wide);
+            s.acc.resize(n);
+            if (mask)
+                s.line.resize(n);
+        });
     } catch (const std::bad_alloc&) {
         return false;
     }
-
-    const std::uint8_t* lut = table.empty() ? nullptr : table.data() - minSum;
-    auto store = [&](std::uint8_t* __restrict out, const Acc* __restrict sums, std::size_t count) {
-        if (lut) {
-            for (std::size_t j = 0; j < count; ++j)
-                out[j] = lut[sums[j]];
-        } else {
-            for (std::size_t j = 0; j < count; ++j)
-                out[j] = FinalValue(sums[j], divisor, bias);
-        }
-    };
-
-    for (int y = 0; y < h; ++y) {
-        AccumulateRow(acc.data(), n, taps, work, y);
-        std::uint8_t* row = DibRow(dib, y);
-        if (!mask) {
-            store(row, acc.data(), n);
-        } else {
-            ForEachSelectedRun(DibRow(*mask, y), w, [&](int x, int count) {
-                const auto at = static_cast<std::size_t>(x) * 3;
-                store(row + at, acc.data() + at, static_cast<std::size_t>(count) * 3);
-            });
-        }
-        Report(progress, ops::Percent(y, h));
-    }
+    ForRowBands(
+        h, rowCost, 4,
+        [&](int begin, int end, const RowTicker& ticker) {
+            const auto s = scratch->Take();
+            Acc* sums = s->sums.data();
+            Acc* acc = s->acc.data();
+            for (int y = begin; y < end; ++y) {
+                if (typed.empty())
+                    std::fill_n(acc, n, Acc{0});
+                bool first = true;
+                for (const TypedGroup<Acc>& g : typed) {
+                    const std::uint8_t* rows[5];
+                    for (int i = 0; i < g.rowCount; ++i)
+                        rows[i] = DibRow(work, y + g.rows[i]);
+                    ops::SumRows(sums, wide, rows, g.factor, g.rowCount);
+                    ops::AddTaps(acc, sums, n, g.offset, g.weight, g.tapCount, first);
+                    first = false;
+                }
+                std::uint8_t* row = DibRow(dib, y);
+                ops::DivideRow(mask ? s->line.data() : row, acc, n, division);
+                StoreRow(row, s->line.data(), mask, y, w);
+                ticker.Done(1);
+            }
+        },
+        [&](int done) { ReportRows(progress, done, h); });
     return true;
 }
 
@@ -122,36 +195,31 @@ OpStatus DibFilter(TDib& dib, const TFilterRecord& filter, const TDib* mask, con
         return OpStatus::NotApplicable;
     ProgressBracket bracket(progress);
 
-    std::vector<Tap> taps;
-    std::int64_t positive = 0;
-    std::int64_t negative = 0;
-    for (int c = 0; c < 5; ++c)
-        for (int r = 0; r < 5; ++r) {
-            const std::int32_t wgt = filter.Weight(c, r);
-            if (wgt == 0)
-                continue;
-            taps.push_back({c, r, wgt});
-            (wgt > 0 ? positive : negative) += wgt;
-        }
-    const std::int64_t minSum = 255 * negative;
-    const std::int64_t maxSum = 255 * positive;
-    const std::int64_t largest = std::max(-minSum, maxSum);
+    std::int64_t magnitude = 0;
+    for (const std::int32_t wgt : filter.Weights)
+        magnitude += std::abs(static_cast<std::int64_t>(wgt));
+    // Every partial sum, grouped or not, lies within 255 times the sum of the
+    // weights' magnitudes, so the type that holds that never overflows.
+    const std::int64_t largest = 255 * magnitude;
 
+    std::vector<Group> groups;
+    try {
+        groups = GroupKernelRows(filter);
+    } catch (const std::bad_alloc&) {
+        return OpStatus::NoMemory;
+    }
     TDib work;
     if (!MakeFilterWorkingCopy(dib, work, progress))
         return OpStatus::NoMemory;
-    // Every partial sum lies between minSum and maxSum, so the type that holds
-    // both ends never overflows.
     bool ok;
     if (largest <= std::numeric_limits<std::int16_t>::max())
-        ok = Convolve<std::int16_t>(dib, work, taps, filter, minSum, maxSum, mask, progress);
+        ok = ConvolveGrouped<std::int16_t>(dib, work, groups, filter, mask, progress);
     else if (largest <= std::numeric_limits<std::int32_t>::max())
-        ok = Convolve<std::int32_t>(dib, work, taps, filter, minSum, maxSum, mask, progress);
+        ok = ConvolveGrouped<std::int32_t>(dib, work, groups, filter, mask, progress);
     else
-        ok = Convolve<std::int64_t>(dib, work, taps, filter, minSum, maxSum, mask, progress);
-    if (!ok) // nothing has been written yet
-        return OpStatus::NoMemory;
-    return OpStatus::Done;
+        ok = ConvolveGrouped<double>(dib, work, groups, filter, mask, progress);
+    // Without memory for the row buffers nothing has been written yet.
+    return ok ? OpStatus::Done : OpStatus::NoMemory;
 }
 
 } // namespace tapetra

@@ -1,6 +1,7 @@
 #include "filters.h"
 #include "pixel_passes.h"
 
+#include "raster/base/row_bands.h"
 #include "raster/picture/rastra.h"
 
 #include <cstring>
@@ -19,17 +20,22 @@ bool MakeFilterWorkingCopy(const TDib& dib, TDib& copy, const ProgressFn& progre
         return false;
 
     const auto rowBytes = static_cast<std::size_t>(w) * 3;
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* src = DibRow(dib, y);
-        std::uint8_t* dst = DibRow(copy, y + 2);
-        std::memcpy(dst + 6, src, rowBytes);
-        // Two columns each side repeat the row's first and last pixel.
-        std::memcpy(dst, src, 3);
-        std::memcpy(dst + 3, src, 3);
-        std::memcpy(dst + 6 + rowBytes, src + rowBytes - 3, 3);
-        std::memcpy(dst + 9 + rowBytes, src + rowBytes - 3, 3);
-        Report(progress, ops::Percent(y, h));
-    }
+    ForRowBands(
+        h, static_cast<std::int64_t>(rowBytes), 16,
+        [&](int begin, int end, const RowTicker& ticker) {
+            for (int y = begin; y < end; ++y) {
+                const std::uint8_t* src = DibRow(dib, y);
+                std::uint8_t* dst = DibRow(copy, y + 2);
+                std::memcpy(dst + 6, src, rowBytes);
+                // Two columns each side repeat the row's first and last pixel.
+                std::memcpy(dst, src, 3);
+                std::memcpy(dst + 3, src, 3);
+                std::memcpy(dst + 6 + rowBytes, src + rowBytes - 3, 3);
+                std::memcpy(dst + 9 + rowBytes, src + rowBytes - 3, 3);
+                ticker.Done(1);
+            }
+        },
+        [&](int done) { Report(progress, ops::Percent(done - 1, h)); });
     // Two rows above and below repeat the widened top and bottom rows, which
     // also fills the corners with the corner pixels.
     const auto copyBytes = rowBytes + 12;

@@ -215,6 +215,52 @@ TEST(DibFilter, LargeWeightsStayExact)
     EXPECT_EQ(getpixel(down, 3, 2), RGB(0, 0, 0)); // -40 clamped
 }
 
+// Kernels whose sums need more than 32 bits, with weights of mixed signs
+// and sizes: inside the picture every channel is the plain 25-term sum in
+// 64 bits, divided towards zero, plus the bias, limited to 0 … 255.
+TEST(DibFilter, HugeMixedWeightsGiveThePlainSums)
+{
+    const TDib noise = NoisePicture(13, 11, 5);
+    struct Case {
+        const char* what;
+        std::int32_t divisor, bias;
+        std::function<std::int32_t(int c, int r)> weight;
+    };
+    const std::vector<Case> cases = {
+        {"zero-sum edge kernel of weights 5 * 10^7", 2000000000, 128,
+         [](int c, int r) { return c == 2 && r == 2 ? 1200000000 : -50000000; }},
+        {"uneven weights near 10^7", 200000000, 100,
+         [](int c, int r) { return (c - 2) * (r + 1) * 1000003 + (c * r) % 7; }},
+        {"extremes, negative divisor", -1234567, 128,
+         [](int c, int r) {
+             return (c * 5 + r) % 2 ? std::numeric_limits<std::int32_t>::max() - c
+                                    : std::numeric_limits<std::int32_t>::min() + r;
+         }},
+        {"one huge tap among small ones", 3, -20, [](int c, int r) { return c == 1 && r == 3 ? 1 << 30 : c - r; }},
+    };
+    for (const Case& k : cases) {
+        TFilterRecord f;
+        f.Divisor = k.divisor;
+        f.Bias = k.bias;
+        for (int c = 0; c < 5; ++c)
+            for (int r = 0; r < 5; ++r)
+                f.SetWeight(c, r, k.weight(c, r));
+        TDib pic = DeepCopy(noise);
+        ASSERT_EQ(DibFilter(pic, f), OpStatus::Done) << k.what;
+        for (int y = 2; y < 9; ++y)
+            for (int x = 2; x < 11; ++x)
+                for (int shift : {0, 8, 16}) {
+                    std::int64_t sum = 0;
+                    for (int c = 0; c < 5; ++c)
+                        for (int r = 0; r < 5; ++r)
+                            sum += std::int64_t{k.weight(c, r)} *
+                                   ((getpixel(noise, x + c - 2, y + r - 2) >> shift) & 255);
+                    const std::int64_t want = std::clamp<std::int64_t>(sum / k.divisor + k.bias, 0, 255);
+                    ASSERT_EQ((getpixel(pic, x, y) >> shift) & 255, want) << k.what << " at " << x << "," << y;
+                }
+    }
+}
+
 TEST(DibFilter, RefusesWhatItCannotFilter)
 {
     TDib pal = MakePicture(5, 5, 8, [](int x, int) { return static_cast<std::uint32_t>(x); });

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace tapetra;
@@ -196,5 +197,100 @@ TEST(PngRead, FilesWrittenByNetpbmAndImageMagick)
         // within its own rounding.
         ASSERT_EQ(Shell("convert " + Q(path) + " -strip -depth 8 ppm:- > " + Q(path + ".ppm")), 0);
         EXPECT_LE(MaxDifference(ToRgb(dib), ReadPnm(path + ".ppm")), 1);
+    }
+}
+
+// Pictures whose image data is larger than the pieces the writer packs on
+// several cores and joins into one stream: incompressible noise, a smooth
+// photo that packs so well it goes into one plain stream, and palette
+// indices. Our reader and both peers must see the very pixels.
+TEST(PngWrite, LargePicturesPackedInPiecesReadBackEverywhere)
+{
+    TempDir dir;
+    struct Case {
+        const char* what;
+        TDib picture;
+    };
+    const Case cases[] = {
+        {"noise", Noise24(2100, 2003)},
+        {"photo", Photo(2400, 2000)},
+        {"palette", PalettePicture(4001, 3200, 8)},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir / (std::string(c.what) + ".png");
+        std::string error;
+        ASSERT_EQ(SaveDib(c.picture, path, kFileTypePng, {}, &error), 1) << c.what << ": " << error;
+        TDib back;
+        OpenDib(back, path, 0);
+        ExpectSamePicture(c.picture, back, c.what);
+        if (HaveTool("pngtopnm")) {
+            ASSERT_EQ(Shell("pngtopnm " + Q(path) + " > " + Q(path + ".pnm") + " 2>/dev/null"), 0) << c.what;
+            EXPECT_EQ(MaxDifference(ReadPnm(path + ".pnm"), ToRgb(c.picture)), 0) << c.what << " via pngtopnm";
+        }
+        if (HaveTool("convert")) {
+            ASSERT_EQ(Shell("convert " + Q(path) + " -strip -depth 8 ppm:- > " + Q(path + ".ppm")), 0) << c.what;
+            EXPECT_EQ(MaxDifference(ReadPnm(path + ".ppm"), ToRgb(c.picture)), 0) << c.what << " via convert";
+        }
+    }
+}
+
+namespace {
+
+struct ChunkData {
+    std::size_t at, length;
+};
+
+// Where the IDAT chunks' data lie in a PNG file.
+std::vector<ChunkData> IdatData(const std::vector<std::uint8_t>& b)
+{
+    std::vector<ChunkData> found;
+    for (std::size_t at = 8; at + 12 <= b.size();) {
+        const std::size_t length = (std::size_t{b[at]} << 24) | (std::size_t{b[at + 1]} << 16) |
+                                   (std::size_t{b[at + 2]} << 8) | b[at + 3];
+        if (std::equal(b.begin() + static_cast<std::ptrdiff_t>(at + 4), b.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                       "IDAT"))
+            found.push_back({at + 8, length});
+        at += 12 + length;
+    }
+    return found;
+}
+
+} // namespace
+
+// ImageMagick's files: adaptive row filters (all five kinds) and the image
+// data spread over many IDAT chunks. A damaged chunk is an error, never a
+// picture with wrong pixels.
+TEST(PngRead, ImageDataOverManyChunksAndDamageInAnyOfThem)
+{
+    REQUIRE_TOOL("convert");
+    TempDir dir;
+    const RgbImage photo = ToRgb(Noise24(400, 300));
+    WritePnm(dir / "in.ppm", photo);
+    ASSERT_EQ(Shell("convert " + Q(dir / "in.ppm") + " -define png:compression-filter=5 " + Q(dir / "in.png")), 0);
+    const std::vector<std::uint8_t> good = ReadBytes(dir / "in.png");
+    const std::vector<ChunkData> idat = IdatData(good);
+    ASSERT_GT(idat.size(), 2u) << "the file should spread its image data";
+
+    TDib back;
+    OpenDib(back, dir / "in.png", 0);
+    ASSERT_TRUE(back.Bits);
+    EXPECT_EQ(MaxDifference(ToRgb(back), photo), 0);
+
+    struct Damage {
+        const char* what;
+        std::size_t at;
+    };
+    const Damage damages[] = {
+        {"first chunk's data", idat.front().at + 5},
+        {"a middle chunk's data", idat[idat.size() / 2].at + idat[idat.size() / 2].length / 2},
+        {"last chunk's checksum", idat.back().at + idat.back().length + 1},
+    };
+    for (const Damage& d : damages) {
+        std::vector<std::uint8_t> bad = good;
+        bad[d.at] ^= 0x40;
+        WriteBytes(dir / "bad.png", bad);
+        TDib picture;
+        OpenDib(picture, dir / "bad.png", 0);
+        EXPECT_FALSE(picture.Bits) << d.what;
     }
 }

@@ -105,8 +105,9 @@ void ThreadPool::ParallelFor(int count, const std::function<void(int begin, int 
 {
     if (count <= 0)
         return;
-    // A few bands per thread, so that a slow band does not leave the others idle.
-    const int threads = Workers() + 1;
+    // A few bands per thread, so that a slow band does not leave the others
+    // idle. The caller is one of the threads.
+    const int threads = Workers();
     const int band = std::max({1, minBand, (count + 4 * threads - 1) / (4 * threads)});
     const int total = (count + band - 1) / band;
     if (total == 1) {
@@ -118,7 +119,7 @@ void ThreadPool::ParallelFor(int count, const std::function<void(int begin, int 
     bands->count = count;
     bands->band = band;
     bands->total = total;
-    const int helpers = std::min(Workers(), total - 1);
+    const int helpers = std::min(threads - 1, total - 1);
     for (int i = 0; i < helpers; ++i)
         Submit([bands] { bands->Run(); });
     bands->Run();

@@ -5,6 +5,10 @@
 // environment variable TAPETRA_THREADS asks for. Jobs run in the order they
 // were submitted, each exactly once; a job may submit further jobs and may
 // itself run ParallelFor.
+//
+// A parallel loop keeps at most Workers() threads busy, the calling thread
+// counted: with one worker it runs on the caller alone, so TAPETRA_THREADS=1
+// really means one thread doing the work.
 #pragma once
 
 #include <condition_variable>
@@ -33,8 +37,9 @@ public:
     void Submit(std::function<void()> job);
 
     // Calls body(begin, end) for bands of consecutive indices that together
-    // cover 0 .. count - 1 once, on the workers and on the calling thread,
-    // and returns when every band is done. A band holds at least `minBand`
+    // cover 0 .. count - 1 once, on the calling thread and Workers() - 1
+    // helpers, and returns when every band is done. Bands are handed out in
+    // rising order. A band holds at least `minBand`
     // indices. The first exception thrown by a band is rethrown here once
     // the bands already started have ended; bands not started yet are then
     // left out.

@@ -2,12 +2,14 @@
 
 #include "errors.h"
 #include "lib_support.h"
+#include "png_deflate.h"
 #include "raster/picture/standard_palettes.h"
 
 #include <png.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace tapetra::codecs {
@@ -194,6 +196,23 @@ const char* ReadPicture(png_structp png, png_infop info, TDib& out, const Progre
         return e;
 
     lib::RowProgress rows(progress, h, static_cast<std::int64_t>(w) * h);
+    // Common files: the image data in one go, without libpng's row calls.
+    if (passes == 1 && depth != 16 && depth != 2 &&
+        (kind == RowKind::Direct || (kind == RowKind::BgrAlpha && colorType == PNG_COLOR_TYPE_RGB_ALPHA))) {
+        png::WholeLayout whole;
+        whole.width = w;
+        whole.height = h;
+        if (bits == 24) {
+            const bool alpha = kind == RowKind::BgrAlpha;
+            whole.bpp = alpha ? 4 : 3;
+            whole.rowBytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(whole.bpp);
+            whole.rows = alpha ? png::WholeRows::RgbaOnWhite : png::WholeRows::SwapRgb;
+        } else {
+            whole.rowBytes = (static_cast<std::size_t>(w) * static_cast<std::size_t>(depth) + 7) / 8;
+        }
+        if (png::ReadWhole(st.data, st.pos, whole, out, rows))
+            return nullptr;
+    }
     if (kind == RowKind::Direct) {
         for (int pass = 0; pass < passes; ++pass)
             for (int y = 0; y < h; ++y) {
@@ -380,6 +399,9 @@ struct WriteStructs {
 
 std::string EncodePng(const TDib& dib, const std::string& path, const EncodeOptions& options)
 {
+    if (std::optional<std::string> whole = png::WriteWhole(dib, path, options))
+        return *whole;
+    // Not enough memory for the whole picture at once: row by row through libpng.
     lib::OutFile file(path);
     if (!file.get())
         return file.openError();

@@ -2,133 +2,24 @@
 
 #include "errors.h"
 #include "lib_support.h"
+#include "rgb_order.h"
+#include "tiff_io.h"
+#include "tiff_strips.h"
+#include "raster/base/row_bands.h"
 #include "raster/picture/standard_palettes.h"
-
-#include <tiffio.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace tapetra::codecs {
 
 namespace {
 
-// What libtiff reported through our handlers: the first error decides the
-// text the user sees; messages themselves are not shown.
-struct Report {
-    const char* error = nullptr;
-    int writeErrno = 0;
-    bool lostTag = false; // a tag's data lay beyond the end of the file
-};
-
-int OnError(TIFF*, void* user, const char*, const char* fmt, va_list)
-{
-    auto* report = static_cast<Report*>(user);
-    if (!report->error) {
-        const bool memory = fmt && (std::strstr(fmt, "memory") || std::strstr(fmt, "Memory"));
-        if (memory)
-            report->error = kErrNoMemory;
-        else if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT || errno == EIO)
-            report->writeErrno = errno;
-        report->error = memory ? kErrNoMemory : kErrCorrupt;
-    }
-    return 1; // handled: libtiff's own handlers stay quiet
-}
-
-// Warnings stay quiet, except one: libtiff drops a tag whose data it cannot
-// read (a file cut short) and goes on, which would turn a palette picture
-// without its colour map into a grey one.
-int OnWarning(TIFF*, void* user, const char*, const char* fmt, va_list)
-{
-    if (fmt && std::strstr(fmt, "IO error"))
-        static_cast<Report*>(user)->lostTag = true;
-    return 1;
-}
-
-void SilenceGlobalHandlers()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        TIFFSetErrorHandler(nullptr);
-        TIFFSetWarningHandler(nullptr);
-    });
-}
-
-struct OptionsDeleter {
-    void operator()(TIFFOpenOptions* o) const { TIFFOpenOptionsFree(o); }
-};
-
-std::unique_ptr<TIFFOpenOptions, OptionsDeleter> MakeOptions(Report& report)
-{
-    SilenceGlobalHandlers();
-    std::unique_ptr<TIFFOpenOptions, OptionsDeleter> opts(TIFFOpenOptionsAlloc());
-    if (opts) {
-        TIFFOpenOptionsSetErrorHandlerExtR(opts.get(), OnError, &report);
-        TIFFOpenOptionsSetWarningHandlerExtR(opts.get(), OnWarning, &report);
-        // No single allocation beyond what the largest allowed picture
-        // could need (a forged strip size must not reserve gigabytes).
-        const std::uint64_t limit = std::clamp<std::uint64_t>(lib::DecodePixelLimit() * 8, 64u << 20, 2048u << 20);
-        TIFFOpenOptionsSetMaxSingleMemAlloc(opts.get(), static_cast<tmsize_t>(limit));
-    }
-    return opts;
-}
-
-struct TiffCloser {
-    void operator()(TIFF* t) const { TIFFClose(t); }
-};
-using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
-
-// The file in memory as libtiff's client file.
-struct MemoryFile {
-    Bytes data;
-    std::uint64_t pos = 0;
-};
-
-tmsize_t MemRead(thandle_t h, void* buf, tmsize_t size)
-{
-    auto* f = static_cast<MemoryFile*>(h);
-    if (size <= 0 || f->pos >= f->data.size())
-        return 0;
-    const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), f->data.size() - f->pos);
-    std::memcpy(buf, f->data.data() + f->pos, n);
-    f->pos += n;
-    return static_cast<tmsize_t>(n);
-}
-
-tmsize_t MemWrite(thandle_t, void*, tmsize_t) { return 0; }
-
-toff_t MemSeek(thandle_t h, toff_t off, int whence)
-{
-    auto* f = static_cast<MemoryFile*>(h);
-    std::uint64_t base = 0;
-    if (whence == SEEK_CUR)
-        base = f->pos;
-    else if (whence == SEEK_END)
-        base = f->data.size();
-    if (off > UINT64_MAX - base)
-        return static_cast<toff_t>(-1);
-    f->pos = base + off;
-    return f->pos;
-}
-
-int MemClose(thandle_t) { return 0; }
-toff_t MemSize(thandle_t h) { return static_cast<MemoryFile*>(h)->data.size(); }
-
-int MemMap(thandle_t h, void** base, toff_t* size)
-{
-    auto* f = static_cast<MemoryFile*>(h);
-    *base = const_cast<std::uint8_t*>(f->data.data());
-    *size = f->data.size();
-    return 1;
-}
-
-void MemUnmap(thandle_t, void*, toff_t) {}
-
-const char* ErrorOr(const Report& report, const char* fallback) { return report.error ? report.error : fallback; }
+using tiff::ErrorOr;
+using tiff::Report;
 
 // How a row of the file's samples becomes a picture row.
 enum class RowKind { Copy, TwoBit, Grey16, Rgb8, Rgb16, Rgba8, Rgba16 };
@@ -170,11 +61,7 @@ void ConvertRow(const Layout& layout, const std::uint8_t* in, std::uint8_t* out,
         break;
     }
     case RowKind::Rgb8:
-        for (int x = 0; x < w; ++x, in += 3, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-        }
+        SwapRedBlue(in, out, static_cast<std::size_t>(w));
         break;
     case RowKind::Rgb16: {
         const auto* s = reinterpret_cast<const std::uint16_t*>(in);
@@ -281,8 +168,36 @@ bool DirectLayout(TIFF* tif, const Fields& f, Layout& layout, Rgb* colors, int& 
     return false;
 }
 
-// Reads the file's rows in strips or tiles and hands each to `convert`.
-const char* ReadDirect(TIFF* tif, const Report& report, const Layout& layout, TDib& out, const ProgressFn& progress)
+// Whether the file's strips are uncompressed 8-bit (or smaller) samples that
+// lie whole inside the file as libtiff would read them: then the picture
+// rows are made straight from the file's bytes.
+bool UncompressedInPlace(TIFF* tif, Bytes data, const Layout& layout, std::uint32_t height, std::uint32_t rps,
+                         std::uint64_t scanline)
+{
+    std::uint16_t compression = COMPRESSION_NONE, fillOrder = FILLORDER_MSB2LSB;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fillOrder);
+    const bool eightBitsOrLess = layout.kind == RowKind::Copy || layout.kind == RowKind::TwoBit ||
+                                 layout.kind == RowKind::Rgb8 || layout.kind == RowKind::Rgba8;
+    if (compression != COMPRESSION_NONE || fillOrder != FILLORDER_MSB2LSB || !eightBitsOrLess)
+        return false;
+    const std::uint32_t strips = (height + rps - 1) / rps;
+    if (strips > TIFFNumberOfStrips(tif))
+        return false;
+    for (std::uint32_t s = 0; s < strips; ++s) {
+        int err = 0;
+        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tif, s, &err);
+        const std::uint64_t count = err ? 0 : TIFFGetStrileByteCountWithErr(tif, s, &err);
+        const std::uint64_t need = scanline * tiff::RowsOfStrip(s, rps, height).count;
+        if (err || count < need || offset > data.size() || need > data.size() - offset)
+            return false;
+    }
+    return true;
+}
+
+// Reads the file's rows in strips or tiles into the picture.
+const char* ReadDirect(TIFF* tif, Bytes data, const Report& report, const Layout& layout, TDib& out,
+                       const ProgressFn& progress)
 {
     const int w = DibWidth(out), h = DibHeight(out);
     const std::uint64_t scanline = TIFFScanlineSize64(tif);
@@ -326,14 +241,38 @@ const char* ReadDirect(TIFF* tif, const Report& report, const Layout& layout, TD
     TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rps);
     if (rps == 0 || rps > static_cast<std::uint32_t>(h))
         rps = static_cast<std::uint32_t>(h);
+    const auto height = static_cast<std::uint32_t>(h);
+    auto convertStrip = [&](std::uint32_t strip, const std::uint8_t* bytes) {
+        const tiff::StripRows sr = tiff::RowsOfStrip(strip, rps, height);
+        for (std::uint32_t r = 0; r < sr.count; ++r)
+            ConvertRow(layout, bytes + r * scanline, DibRow(out, static_cast<int>(sr.first + r)), w, scanline);
+    };
+    const auto rowsDone = [&](int n) { rows.Rows(n); };
+    if (UncompressedInPlace(tif, data, layout, height, rps, scanline)) {
+        ForRowBands(
+            static_cast<int>((height + rps - 1) / rps), static_cast<std::int64_t>(scanline * rps), 1,
+            [&](int begin, int end, const RowTicker& ticker) {
+                for (int s = begin; s < end; ++s) {
+                    const auto strip = static_cast<std::uint32_t>(s);
+                    convertStrip(strip, data.data() + TIFFGetStrileOffset(tif, strip));
+                    ticker.Done(1);
+                }
+            },
+            [&](int strips) { rows.Rows(std::min<std::int64_t>(std::int64_t{strips} * rps, h)); });
+        return nullptr;
+    }
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    if (tiff::StripsCodeApart(compression) && RunsInParallel(h, static_cast<std::int64_t>(scanline)))
+        return tiff::ReadStripsInParallel(data, report.error, height, rps, scanline, convertStrip, rowsDone);
+
     std::vector<std::uint8_t> strip(scanline * rps);
-    for (std::uint32_t y0 = 0; y0 < static_cast<std::uint32_t>(h); y0 += rps) {
-        const std::uint32_t n = std::min<std::uint32_t>(rps, static_cast<std::uint32_t>(h) - y0);
+    for (std::uint32_t y0 = 0; y0 < height; y0 += rps) {
+        const std::uint32_t n = std::min<std::uint32_t>(rps, height - y0);
         const tmsize_t want = static_cast<tmsize_t>(scanline * n);
         if (TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y0, 0), strip.data(), want) < want)
             return ErrorOr(report, report.error ? kErrCorrupt : kErrTruncated);
-        for (std::uint32_t r = 0; r < n; ++r)
-            ConvertRow(layout, strip.data() + r * scanline, DibRow(out, static_cast<int>(y0 + r)), w, scanline);
+        convertStrip(y0 / rps, strip.data());
         rows.Rows(y0 + n);
     }
     return nullptr;
@@ -415,12 +354,11 @@ std::string DecodeTiff(Bytes data, TDib& out, const ProgressFn& progress)
     if (data.size() < 8)
         return SniffTiff(data) || data.size() < 4 ? kErrTruncated : kErrCorrupt;
     Report report;
-    auto opts = MakeOptions(report);
+    auto opts = tiff::MakeOptions(report);
     if (!opts)
         return kErrNoMemory;
-    MemoryFile file{data};
-    TiffHandle tif(TIFFClientOpenExt("picture", "r", &file, MemRead, MemWrite, MemSeek, MemClose, MemSize, MemMap,
-                                     MemUnmap, opts.get()));
+    tiff::MemoryFile file{data};
+    tiff::TiffHandle tif = tiff::OpenMemory(file, "r", opts.get());
     if (!tif)
         return ErrorOr(report, report.lostTag ? kErrTruncated : kErrCorrupt);
     if (report.lostTag)
@@ -439,7 +377,7 @@ std::string DecodeTiff(Bytes data, TDib& out, const ProgressFn& progress)
         layout.bits = 24;
     if (const std::string e = lib::NewPicture(out, w, h, layout.bits, colors, count); !e.empty())
         return e;
-    const char* error = direct ? ReadDirect(tif.get(), report, layout, out, progress)
+    const char* error = direct ? ReadDirect(tif.get(), data, report, layout, out, progress)
                                : ReadRgba(tif.get(), report, f, out, progress);
     if (error) {
         out = TDib{};
@@ -457,7 +395,7 @@ enum class Kind { Palette, Grey, Rgb };
 std::string EncodeTiff(const TDib& dib, const std::string& path, const EncodeOptions& options)
 {
     Report report;
-    auto opts = MakeOptions(report);
+    auto opts = tiff::MakeOptions(report);
     if (!opts)
         return kErrNoMemory;
     const int w = DibWidth(dib), h = DibHeight(dib), bits = DibBitCount(dib);
@@ -465,23 +403,16 @@ std::string EncodeTiff(const TDib& dib, const std::string& path, const EncodeOpt
     // Classic TIFF addresses 4 GiB; beyond 2 GiB of pixels use BigTIFF, which
     // leaves room for compression that does not pay off.
     errno = 0;
-    TiffHandle tif(TIFFOpenExt(path.c_str(), raw > (2ull << 30) ? "w8" : "w", opts.get()));
+    tiff::TiffHandle tif(TIFFOpenExt(path.c_str(), raw > (2ull << 30) ? "w8" : "w", opts.get()));
     if (!tif)
         return report.writeErrno ? lib::WriteErrorText(report.writeErrno) : lib::WriteErrorText(errno);
 
     const Kind kind = bits == 24 ? Kind::Rgb : IsGreyRamp(dib.Info->bmiColors, DibColors(dib)) ? Kind::Grey : Kind::Palette;
-    TIFF* t = tif.get();
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(w));
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(h));
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, static_cast<std::uint16_t>(kind == Kind::Rgb ? 3 : 1));
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, static_cast<std::uint16_t>(kind == Kind::Rgb ? 8 : bits));
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC,
-                 kind == Kind::Rgb ? PHOTOMETRIC_RGB : kind == Kind::Grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_PALETTE);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, options.tiffLzw ? COMPRESSION_LZW : COMPRESSION_NONE);
-    if (options.tiffLzw && kind == Kind::Rgb)
-        TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    // Strips of about 64 KiB.
+    const std::size_t scanline = kind == Kind::Rgb ? static_cast<std::size_t>(w) * 3
+                                                   : (static_cast<std::size_t>(w) * static_cast<std::size_t>(bits) + 7) / 8;
+    const std::uint32_t rps =
+        static_cast<std::uint32_t>(std::clamp<std::size_t>((64u << 10) / scanline, 1, static_cast<std::size_t>(h)));
     std::uint16_t map[3][256];
     if (kind == Kind::Palette) {
         const int n = DibColors(dib);
@@ -491,38 +422,91 @@ std::string EncodeTiff(const TDib& dib, const std::string& path, const EncodeOpt
             map[1][i] = static_cast<std::uint16_t>(c.g * 257);
             map[2][i] = static_cast<std::uint16_t>(c.b * 257);
         }
-        TIFFSetField(t, TIFFTAG_COLORMAP, map[0], map[1], map[2]);
     }
-    const auto xppm = dib.Info->bmiHeader.biXPelsPerMeter, yppm = dib.Info->bmiHeader.biYPelsPerMeter;
-    if (xppm > 0 && yppm > 0) {
-        TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
-        TIFFSetField(t, TIFFTAG_XRESOLUTION, static_cast<float>(xppm) / 100.0f);
-        TIFFSetField(t, TIFFTAG_YRESOLUTION, static_cast<float>(yppm) / 100.0f);
-    }
-
-    // Strips of about 64 KiB.
-    const std::size_t scanline = kind == Kind::Rgb ? static_cast<std::size_t>(w) * 3
-                                                   : (static_cast<std::size_t>(w) * static_cast<std::size_t>(bits) + 7) / 8;
-    const std::uint32_t rps =
-        static_cast<std::uint32_t>(std::clamp<std::size_t>((64u << 10) / scanline, 1, static_cast<std::size_t>(h)));
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rps);
-    std::vector<std::uint8_t> strip(scanline * rps);
-    lib::RowProgress rows(options.progress, h, static_cast<std::int64_t>(w) * h);
-    for (std::uint32_t y0 = 0; y0 < static_cast<std::uint32_t>(h); y0 += rps) {
-        const std::uint32_t n = std::min<std::uint32_t>(rps, static_cast<std::uint32_t>(h) - y0);
-        for (std::uint32_t r = 0; r < n; ++r) {
-            std::uint8_t* d = strip.data() + r * scanline;
-            if (kind == Kind::Rgb)
-                lib::RowToRgb(dib, static_cast<int>(y0 + r), d);
-            else
-                std::memcpy(d, DibRow(dib, static_cast<int>(y0 + r)), scanline);
+    // The fields of the file, also given to the handles that code strips.
+    const auto configure = [&](TIFF* t) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(w));
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(h));
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, static_cast<std::uint16_t>(kind == Kind::Rgb ? 3 : 1));
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, static_cast<std::uint16_t>(kind == Kind::Rgb ? 8 : bits));
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC,
+                     kind == Kind::Rgb ? PHOTOMETRIC_RGB : kind == Kind::Grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_PALETTE);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, options.tiffLzw ? COMPRESSION_LZW : COMPRESSION_NONE);
+        if (options.tiffLzw && kind == Kind::Rgb)
+            TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+        if (kind == Kind::Palette)
+            TIFFSetField(t, TIFFTAG_COLORMAP, map[0], map[1], map[2]);
+        const auto xppm = dib.Info->bmiHeader.biXPelsPerMeter, yppm = dib.Info->bmiHeader.biYPelsPerMeter;
+        if (xppm > 0 && yppm > 0) {
+            TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
+            TIFFSetField(t, TIFFTAG_XRESOLUTION, static_cast<float>(xppm) / 100.0f);
+            TIFFSetField(t, TIFFTAG_YRESOLUTION, static_cast<float>(yppm) / 100.0f);
         }
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rps);
+    };
+    TIFF* t = tif.get();
+    configure(t);
+
+    // The file's bytes of strip s, rows top to bottom.
+    const std::size_t stripBytes = scanline * rps;
+    const auto fill = [&](std::uint32_t s, std::uint8_t* buffer) {
+        const tiff::StripRows sr = tiff::RowsOfStrip(s, rps, static_cast<std::uint32_t>(h));
+        for (std::uint32_t r = 0; r < sr.count; ++r) {
+            std::uint8_t* d = buffer + r * scanline;
+            const std::uint8_t* row = DibRow(dib, static_cast<int>(sr.first + r));
+            if (kind == Kind::Rgb)
+                SwapRedBlue(row, d, static_cast<std::size_t>(w));
+            else
+                std::memcpy(d, row, scanline);
+        }
+        return scanline * sr.count;
+    };
+    const std::uint32_t strips = static_cast<std::uint32_t>((static_cast<std::uint64_t>(h) + rps - 1) / rps);
+    lib::RowProgress rows(options.progress, h, static_cast<std::int64_t>(w) * h);
+    auto writeStrip = [&](std::uint32_t s, std::uint8_t* bytes, std::size_t size) -> std::string {
         errno = 0;
-        if (TIFFWriteEncodedStrip(t, TIFFComputeStrip(t, y0, 0), strip.data(), static_cast<tmsize_t>(scanline * n)) < 0) {
+        if (TIFFWriteRawStrip(t, s, bytes, static_cast<tmsize_t>(size)) < 0) {
             const int err = report.writeErrno ? report.writeErrno : errno;
             return err ? lib::WriteErrorText(err) : kErrCannotWrite;
         }
-        rows.Rows(y0 + n);
+        return {};
+    };
+    if (options.tiffLzw) {
+        // Coding first (on all cores), then writing, strip after strip.
+        std::vector<std::vector<std::uint8_t>> coded;
+        const std::string e = tiff::EncodeStripsInParallel(static_cast<std::uint32_t>(h), rps, stripBytes, configure,
+                                                           fill, coded, [&](int n) { rows.Passes(0, 2, n); });
+        if (!e.empty())
+            return e;
+        for (std::uint32_t s = 0; s < strips; ++s) {
+            if (std::string we = writeStrip(s, coded[s].data(), coded[s].size()); !we.empty())
+                return we;
+            std::vector<std::uint8_t>().swap(coded[s]);
+            rows.Passes(1, 2, std::min<std::int64_t>(std::int64_t{s + 1} * rps, h));
+        }
+    } else {
+        // Groups of strips of about a mebibyte are filled on all cores into
+        // one buffer that stays in the cache, then written.
+        const std::uint32_t group = static_cast<std::uint32_t>(std::max<std::size_t>(1, (1u << 20) / stripBytes));
+        std::vector<std::uint8_t> buffer(stripBytes * std::min(group, strips));
+        for (std::uint32_t g0 = 0; g0 < strips; g0 += group) {
+            const std::uint32_t count = std::min(group, strips - g0);
+            ForRowBands(
+                static_cast<int>(count), static_cast<std::int64_t>(stripBytes), 1,
+                [&](int begin, int end, const RowTicker&) {
+                    for (int i = begin; i < end; ++i)
+                        fill(g0 + static_cast<std::uint32_t>(i), buffer.data() + static_cast<std::size_t>(i) * stripBytes);
+                });
+            for (std::uint32_t i = 0; i < count; ++i) {
+                const std::uint32_t s = g0 + i;
+                const std::size_t size = scanline * tiff::RowsOfStrip(s, rps, static_cast<std::uint32_t>(h)).count;
+                if (std::string we = writeStrip(s, buffer.data() + i * stripBytes, size); !we.empty())
+                    return we;
+                rows.Rows(std::min<std::int64_t>(std::int64_t{s + 1} * rps, h));
+            }
+        }
     }
     errno = 0;
     if (!TIFFFlush(t) || report.error) {
