@@ -70,9 +70,13 @@ int main(int argc, char** argv)
             std::memcpy(work.Bits, picture.Bits, bytes);
             best = std::min(best, bench::BestOf(1, c.op));
         }
+        // A turn returns a new picture, so it is also set against the copy
+        // into a new picture, which pays for the same fresh pages.
         bench::Row(c.name + " (in-process)", "tapetra", best * 1e3, "ms",
-                   std::to_string(best / copy).substr(0, 4) + " x memcpy, " + std::to_string(threads) + " threads" +
-                       (c.quarterTurn ? "; target <= 3" : ""));
+                   std::to_string(best / copy).substr(0, 4) + " x memcpy, " +
+                       (c.quarterTurn ? std::to_string(best / fresh).substr(0, 4) + " x memcpy into a new picture, "
+                                      : std::string()) +
+                       std::to_string(threads) + " threads" + (c.quarterTurn ? "; target <= 3" : ""));
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "geometry.h"
 #include "picture_rows.h"
 #include "pixel_passes.h"
+#include "quarter_turn_sse.h"
 #include "row_bands.h"
 
 #include <algorithm>
@@ -20,6 +21,10 @@ namespace {
 
 constexpr int kTileRows = 256;   // new rows (old columns) per tile of 8- and 24-bit turns
 constexpr int kTileColumns = 16; // new columns (old rows) per tile
+// The 24-bit tiles in SSE registers move 4 x 4 blocks; they are fastest with
+// wider, shorter tiles (measured on 6000 x 4000 pictures).
+constexpr int kSseTileRows = 32;
+constexpr int kSseTileColumns = 256;
 constexpr int kStrip = 64; // new rows per strip of 1- and 4-bit turns
 
 // Where new pixel (i, j) of a quarter turn comes from: old column col(j) and
@@ -64,6 +69,16 @@ template <int Bytes>
 void TurnTiles(const TDib& src, const TDib& dst, const QuarterTurn& turn, int rowBegin, int rowEnd)
 {
     const int newWidth = turn.h;
+    if constexpr (Bytes == 3) {
+        if (ops::QuarterTurnSseAvailable()) {
+            for (int j0 = rowBegin; j0 < rowEnd; j0 += kSseTileRows) {
+                const int j1 = std::min(rowEnd, j0 + kSseTileRows);
+                for (int i0 = 0; i0 < newWidth; i0 += kSseTileColumns)
+                    ops::TurnTile24Sse(src, dst, turn.clockwise, j0, j1, i0, std::min(newWidth, i0 + kSseTileColumns));
+            }
+            return;
+        }
+    }
     for (int j0 = rowBegin; j0 < rowEnd; j0 += kTileRows) {
         const int j1 = std::min(rowEnd, j0 + kTileRows);
         const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(std::min(turn.col(j0), turn.col(j1 - 1))) * Bytes;

@@ -104,7 +104,7 @@ TEST(QuarterTurns, EveryDepthFollowsThePixelRules)
         {"Rot180", [](const TDib& d) { return Rot180(d); }, false,
          [](int i, int j, int w, int h) { return std::pair{w - 1 - i, h - 1 - j}; }},
     };
-    const std::pair<int, int> sizes[] = {{37, 23}, {70, 45}, {1, 1}, {9, 1}, {1, 9}, {3, 2}};
+    const std::pair<int, int> sizes[] = {{37, 23}, {70, 45}, {1, 1}, {9, 1}, {1, 9}, {3, 2}, {301, 263}};
     for (const Case& c : cases)
         for (int bits : kDepths)
             for (const auto& [w, h] : sizes) {
