@@ -57,7 +57,7 @@ TAPETRA_SSSE3 void TurnTile24Sse(const TDib& src, const TDib& dst, bool clockwis
                     CopyPixel(src, dst, t, i, jj);
             continue;
         }
-        // Old column c0 + m becomes new row rowOf[m].
+        // Old column c0 + m becomes new row out[m].
         std::uint8_t* out[4];
         for (int m = 0; m < 4; ++m)
             out[m] = DibRow(dst, clockwise ? j + m : j + 3 - m);
