@@ -11,10 +11,12 @@
 // is the narrowest that holds every possible sum exactly (255 times the sum
 // of the weights' magnitudes; doubles, exact for whole numbers below 2^53,
 // beyond 32 bits), so the grouped sums equal the plain ones. The
-// rows are filtered in bands on the shared thread pool; every band reads the
-// working copy only, so the bands need no order.
+// rows are filtered in place in bands on the shared thread pool, each band
+// reading the original rows from its own ring (see in_place_bands.h), so the
+// sums are those of the working copy without a copy of the whole picture.
 #include "filter_rows.h"
 #include "filters.h"
+#include "in_place_bands.h"
 #include "pixel_passes.h"
 
 #include "raster/base/row_bands.h"
@@ -126,15 +128,12 @@ void StoreRow(std::uint8_t* row, const std::uint8_t* line, const TDib* mask, int
     });
 }
 
-void ReportRows(const ProgressFn& progress, int done, int h) { Report(progress, ops::Percent(done - 1, h)); }
-
 // Sums of 16 or 32 bits, or beyond in doubles: grouped rows and vector arithmetic.
 template <class Acc>
-bool ConvolveGrouped(TDib& dib, const TDib& work, const std::vector<Group>& groups, const TFilterRecord& f,
-                     const TDib* mask, const ProgressFn& progress)
+OpStatus ConvolveGrouped(TDib& dib, const std::vector<Group>& groups, const TFilterRecord& f, const TDib* mask,
+                         const ProgressFn& progress)
 {
     const int w = DibWidth(dib);
-    const int h = DibHeight(dib);
     const auto n = static_cast<std::size_t>(w) * 3;
     const std::size_t wide = n + 12;
     const std::vector<TypedGroup<Acc>> typed = Typed<Acc>(groups);
@@ -145,43 +144,34 @@ bool ConvolveGrouped(TDib& dib, const TDib& work, const std::vector<Group>& grou
         std::vector<std::uint8_t> line;
     };
     const std::int64_t rowCost = static_cast<std::int64_t>(n) * 25;
-    std::optional<BandScratch<Scratch>> scratch;
-    try {
-        scratch.emplace(ConcurrentBands(h, rowCost), [&](Scratch& s) {
+    const bool done = ops::ForRowsInPlace<Scratch>(
+        dib, 2, rowCost,
+        [&](Scratch& s) {
             s.sums.resize(wide);
             s.acc.resize(n);
             if (mask)
                 s.line.resize(n);
-        });
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    ForRowBands(
-        h, rowCost, 4,
-        [&](int begin, int end, const RowTicker& ticker) {
-            const auto s = scratch->Take();
-            Acc* sums = s->sums.data();
-            Acc* acc = s->acc.data();
-            for (int y = begin; y < end; ++y) {
-                if (typed.empty())
-                    std::fill_n(acc, n, Acc{0});
-                bool first = true;
-                for (const TypedGroup<Acc>& g : typed) {
-                    const std::uint8_t* rows[5];
-                    for (int i = 0; i < g.rowCount; ++i)
-                        rows[i] = DibRow(work, y + g.rows[i]);
-                    ops::SumRows(sums, wide, rows, g.factor, g.rowCount);
-                    ops::AddTaps(acc, sums, n, g.offset, g.weight, g.tapCount, first);
-                    first = false;
-                }
-                std::uint8_t* row = DibRow(dib, y);
-                ops::DivideRow(mask ? s->line.data() : row, acc, n, division);
-                StoreRow(row, s->line.data(), mask, y, w);
-                ticker.Done(1);
-            }
         },
-        [&](int done) { ReportRows(progress, done, h); });
-    return true;
+        [&](int y, const ops::WidenedRing& ring, Scratch& s) {
+            Acc* sums = s.sums.data();
+            Acc* acc = s.acc.data();
+            if (typed.empty())
+                std::fill_n(acc, n, Acc{0});
+            bool firstGroup = true;
+            for (const TypedGroup<Acc>& g : typed) {
+                const std::uint8_t* rows[5];
+                for (int i = 0; i < g.rowCount; ++i)
+                    rows[i] = ring.Row(y, g.rows[i] - 2);
+                ops::SumRows(sums, wide, rows, g.factor, g.rowCount);
+                ops::AddTaps(acc, sums, n, g.offset, g.weight, g.tapCount, firstGroup);
+                firstGroup = false;
+            }
+            std::uint8_t* row = DibRow(dib, y);
+            ops::DivideRow(mask ? s.line.data() : row, acc, n, division);
+            StoreRow(row, s.line.data(), mask, y, w);
+        },
+        progress);
+    return done ? OpStatus::Done : OpStatus::NoMemory;
 }
 
 } // namespace
@@ -208,18 +198,12 @@ OpStatus DibFilter(TDib& dib, const TFilterRecord& filter, const TDib* mask, con
     } catch (const std::bad_alloc&) {
         return OpStatus::NoMemory;
     }
-    TDib work;
-    if (!MakeFilterWorkingCopy(dib, work, progress))
-        return OpStatus::NoMemory;
-    bool ok;
+    // Without memory for the rows nothing is written.
     if (largest <= std::numeric_limits<std::int16_t>::max())
-        ok = ConvolveGrouped<std::int16_t>(dib, work, groups, filter, mask, progress);
-    else if (largest <= std::numeric_limits<std::int32_t>::max())
-        ok = ConvolveGrouped<std::int32_t>(dib, work, groups, filter, mask, progress);
-    else
-        ok = ConvolveGrouped<double>(dib, work, groups, filter, mask, progress);
-    // Without memory for the row buffers nothing has been written yet.
-    return ok ? OpStatus::Done : OpStatus::NoMemory;
+        return ConvolveGrouped<std::int16_t>(dib, groups, filter, mask, progress);
+    if (largest <= std::numeric_limits<std::int32_t>::max())
+        return ConvolveGrouped<std::int32_t>(dib, groups, filter, mask, progress);
+    return ConvolveGrouped<double>(dib, groups, filter, mask, progress);
 }
 
 } // namespace tapetra

@@ -2,6 +2,7 @@
 // at the sums of the 25 blue, green and red values of the 5 x 5 window and at
 // the window's mean luminance.
 #include "filters.h"
+#include "in_place_bands.h"
 #include "pixel_passes.h"
 
 #include "raster/base/row_bands.h"
@@ -27,7 +28,6 @@ OpStatus WindowSumFilter(TDib& dib, const TDib* mask, const ProgressFn& progress
     ProgressBracket bracket(progress);
 
     const int w = DibWidth(dib);
-    const int h = DibHeight(dib);
     const auto wide = static_cast<std::size_t>(w + 4) * 3;
     const auto n = static_cast<std::size_t>(w) * 3;
     struct Scratch {
@@ -35,52 +35,39 @@ OpStatus WindowSumFilter(TDib& dib, const TDib* mask, const ProgressFn& progress
         std::vector<std::uint16_t> window;  // sums of five of those, per byte of the picture row
     };
     const std::int64_t rowCost = static_cast<std::int64_t>(n) * 12;
-    std::optional<BandScratch<Scratch>> scratch;
-    try {
-        scratch.emplace(ConcurrentBands(h, rowCost), [&](Scratch& s) {
+    const bool done = ForRowsInPlace<Scratch>(
+        dib, 2, rowCost,
+        [&](Scratch& s) {
             s.columns.resize(wide);
             s.window.resize(n);
-        });
-    } catch (const std::bad_alloc&) {
-        return OpStatus::NoMemory;
-    }
-    TDib work;
-    if (!MakeFilterWorkingCopy(dib, work, progress))
-        return OpStatus::NoMemory;
-
-    ForRowBands(
-        h, rowCost, 4,
-        [&](int begin, int end, const RowTicker& ticker) {
-            const auto s = scratch->Take();
-            for (int y = begin; y < end; ++y) {
-                const std::uint8_t* r0 = DibRow(work, y);
-                const std::uint8_t* r1 = DibRow(work, y + 1);
-                const std::uint8_t* r2 = DibRow(work, y + 2);
-                const std::uint8_t* r3 = DibRow(work, y + 3);
-                const std::uint8_t* r4 = DibRow(work, y + 4);
-                std::uint16_t* __restrict col = s->columns.data();
-                for (std::size_t j = 0; j < wide; ++j)
-                    col[j] = static_cast<std::uint16_t>(r0[j] + r1[j] + r2[j] + r3[j] + r4[j]);
-                std::uint16_t* __restrict win = s->window.data();
-                for (std::size_t j = 0; j < n; ++j)
-                    win[j] = static_cast<std::uint16_t>(col[j] + col[j + 3] + col[j + 6] + col[j + 9] + col[j + 12]);
-
-                std::uint8_t* row = DibRow(dib, y);
-                auto decide = [&](int x, int count) {
-                    std::uint8_t* p = row + 3 * x;
-                    const std::uint16_t* sum = win + 3 * x;
-                    for (int i = 0; i < count; ++i, p += 3, sum += 3)
-                        fn(p, sum[0], sum[1], sum[2]);
-                };
-                if (!mask)
-                    decide(0, w);
-                else
-                    ForEachSelectedRun(DibRow(*mask, y), w, decide);
-                ticker.Done(1);
-            }
         },
-        [&](int done) { Report(progress, Percent(done - 1, h)); });
-    return OpStatus::Done;
+        [&](int y, const WidenedRing& ring, Scratch& s) {
+            const std::uint8_t* r0 = ring.Row(y, -2);
+            const std::uint8_t* r1 = ring.Row(y, -1);
+            const std::uint8_t* r2 = ring.Row(y, 0);
+            const std::uint8_t* r3 = ring.Row(y, 1);
+            const std::uint8_t* r4 = ring.Row(y, 2);
+            std::uint16_t* __restrict col = s.columns.data();
+            for (std::size_t j = 0; j < wide; ++j)
+                col[j] = static_cast<std::uint16_t>(r0[j] + r1[j] + r2[j] + r3[j] + r4[j]);
+            std::uint16_t* __restrict win = s.window.data();
+            for (std::size_t j = 0; j < n; ++j)
+                win[j] = static_cast<std::uint16_t>(col[j] + col[j + 3] + col[j + 6] + col[j + 9] + col[j + 12]);
+
+            std::uint8_t* row = DibRow(dib, y);
+            auto decide = [&](int x, int count) {
+                std::uint8_t* p = row + 3 * x;
+                const std::uint16_t* sum = win + 3 * x;
+                for (int i = 0; i < count; ++i, p += 3, sum += 3)
+                    fn(p, sum[0], sum[1], sum[2]);
+            };
+            if (!mask)
+                decide(0, w);
+            else
+                ForEachSelectedRun(DibRow(*mask, y), w, decide);
+        },
+        progress);
+    return done ? OpStatus::Done : OpStatus::NoMemory;
 }
 
 } // namespace

@@ -2,17 +2,19 @@
 // TFilterRecord, the two luminance-driven filters and the editor's twelve
 // fixed filters.
 //
-// Each filter reads from one working copy of the picture (see
-// MakeFilterWorkingCopy), never from pixels it has already written, and
-// writes only the pixels inside the selection mask (nullptr = all); near the
-// mask's edge the window still sees the unselected neighbours. Palette
-// pictures are left alone (NotApplicable). When the working copy cannot be
-// made the picture stays as it was (NoMemory); the operation shows no
-// message, so a preview can run it again and again, and its caller tells the
-// user (the operation catalogue holds the text).
+// Each filter reads the original picture with a 2-pixel border that repeats
+// the nearest edge pixel (see MakeFilterWorkingCopy), never pixels it has
+// already written, and writes only the pixels inside the selection mask
+// (nullptr = all); near the mask's edge the window still sees the unselected
+// neighbours. The convolution and the two luminance filters keep only the
+// few original rows they still need (in_place_bands.h) instead of a whole
+// copy. Palette pictures are left alone (NotApplicable). When the memory for
+// the rows cannot be had the picture stays as it was (NoMemory); the
+// operation shows no message, so a preview can run it again and again, and
+// its caller tells the user (the operation catalogue holds the text).
 //
-// Progress: 0 at the start and at the end, row * 100 / (height - 1) while the
-// working copy is filled and again while filtering.
+// Progress: 0 at the start and at the end, row * 100 / (height - 1) while
+// filtering.
 #pragma once
 
 #include "filter_record.h"

@@ -261,6 +261,36 @@ TEST(DibFilter, HugeMixedWeightsGiveThePlainSums)
     }
 }
 
+// A picture large enough to be filtered in several bands on the thread
+// pool: every pixel, the edges and the rows at the band boundaries included,
+// is the plain 25-term sum over the picture with its edge pixels repeated.
+TEST(DibFilter, EveryPixelOfABandedPictureGivesThePlainSum)
+{
+    const int w = 160, h = 101;
+    const TDib noise = NoisePicture(w, h, 3);
+    auto weight = [](int c, int r) { return (c + 1) * (r % 3 == 0 ? 3 : -2) + c * r; };
+    TFilterRecord f;
+    f.Divisor = 7;
+    f.Bias = 60;
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r)
+            f.SetWeight(c, r, weight(c, r));
+    TDib pic = DeepCopy(noise);
+    ASSERT_EQ(DibFilter(pic, f), OpStatus::Done);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int shift : {0, 8, 16}) {
+                int sum = 0;
+                for (int c = 0; c < 5; ++c)
+                    for (int r = 0; r < 5; ++r) {
+                        const int sx = std::clamp(x + c - 2, 0, w - 1), sy = std::clamp(y + r - 2, 0, h - 1);
+                        sum += weight(c, r) * static_cast<int>((getpixel(noise, sx, sy) >> shift) & 255);
+                    }
+                const int want = std::clamp(sum / f.Divisor + f.Bias, 0, 255);
+                ASSERT_EQ(static_cast<int>((getpixel(pic, x, y) >> shift) & 255), want) << x << "," << y;
+            }
+}
+
 TEST(DibFilter, RefusesWhatItCannotFilter)
 {
     TDib pal = MakePicture(5, 5, 8, [](int x, int) { return static_cast<std::uint32_t>(x); });
@@ -284,24 +314,40 @@ TEST(DibFilter, RefusesWhatItCannotFilter)
 // The widest picture there is cannot get a working copy 4 pixels wider: the
 // picture stays, and no message box interrupts (a preview may run the filter
 // again and again; the caller tells the user).
-TEST(DibFilter, NoWorkingCopyKeepsThePictureAndShowsNothing)
+// The filters keep only a few original rows at a time, so a picture as wide
+// as a picture may be is filtered too (a whole working copy, 4 pixels wider,
+// could not exist); away from its right edge it gives the pixels of a
+// narrower picture with the same start.
+TEST(DibFilter, TheWidestPictureIsFiltered)
 {
-    TDib wide;
-    newdib(wide, kMaxDibSide - 2, 1, 24, nullptr, 0);
+    const int wideW = kMaxDibSide, narrowW = 300, h = 7;
+    TDib wide, narrow;
+    newdib(wide, wideW, h, 24, nullptr, 0);
+    newdib(narrow, narrowW, h, 24, nullptr, 0);
     ASSERT_NE(wide.Bits, nullptr);
-    for (int x = 0; x < DibWidth(wide); x += 97)
-        setpixel(wide, x, 0, RGB(x & 255, 1, 2));
-    const auto bytes = PixelBytes(wide);
-    const std::vector<std::function<OpStatus(TDib&)>> ops = {
-        [](TDib& d) { return DibFilter(d, Fixed("Weichzeichnen").filter); },
-        [](TDib& d) { return DibErodeFilter(d); },
-        [](TDib& d) { return DibDilateFilter(d); },
+    ASSERT_NE(narrow.Bits, nullptr);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < narrowW; ++x) {
+            const COLORREF c = RGB((x * 37 + y * 11) & 255, (x * 5 + y * 90) & 255, (x ^ y) & 255);
+            setpixel(wide, x, y, c);
+            setpixel(narrow, x, y, c);
+        }
+    const std::vector<std::pair<const char*, std::function<OpStatus(TDib&)>>> ops = {
+        {"Weichzeichnen", [](TDib& d) { return DibFilter(d, Fixed("Weichzeichnen").filter); }},
+        {"Stark Schärfen", [](TDib& d) { return DibFilter(d, Fixed("Stark Schärfen").filter); }},
+        {"erode", [](TDib& d) { return DibErodeFilter(d); }},
+        {"dilate", [](TDib& d) { return DibDilateFilter(d); }},
     };
-    for (const auto& op : ops) {
+    for (const auto& [what, op] : ops) {
+        TDib w = DeepCopy(wide), n = DeepCopy(narrow);
+        ASSERT_NE(w.Bits, nullptr);
         RecordingMessages messages;
-        EXPECT_EQ(op(wide), OpStatus::NoMemory);
-        EXPECT_TRUE(messages.shown.empty());
-        EXPECT_EQ(PixelBytes(wide), bytes);
+        ASSERT_EQ(op(w), OpStatus::Done) << what;
+        ASSERT_EQ(op(n), OpStatus::Done) << what;
+        EXPECT_TRUE(messages.shown.empty()) << what;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < narrowW - 2; ++x)
+                ASSERT_EQ(getpixel(w, x, y), getpixel(n, x, y)) << what << " at " << x << "," << y;
     }
 }
 
@@ -391,10 +437,10 @@ TEST(FilterMasks, OutsidePixelsKeepTheirBytes)
     }
 }
 
-TEST(DibFilter, ProgressCountsRowsTwice)
+TEST(DibFilter, ProgressCountsTheRows)
 {
     std::vector<int> seen;
     TDib pic = NoisePicture(4, 3, 1);
     DibFilter(pic, Fixed("Weichzeichnen").filter, nullptr, [&](int p) { seen.push_back(p); });
-    EXPECT_EQ(seen, (std::vector<int>{0, 0, 50, 100, 0, 50, 100, 0}));
+    EXPECT_EQ(seen, (std::vector<int>{0, 0, 50, 100, 0}));
 }
