@@ -135,7 +135,6 @@ OpStatus ConvolveGrouped(TDib& dib, const std::vector<Group>& groups, const TFil
 {
     const int w = DibWidth(dib);
     const auto n = static_cast<std::size_t>(w) * 3;
-    const std::size_t wide = n + 12;
     const std::vector<TypedGroup<Acc>> typed = Typed<Acc>(groups);
     const RowDivision division = ops::MakeRowDivision(f.Divisor, f.Bias, sizeof(Acc) == 2 ? 15 : 31);
 
@@ -147,7 +146,7 @@ OpStatus ConvolveGrouped(TDib& dib, const std::vector<Group>& groups, const TFil
     const bool done = ops::ForRowsInPlace<Scratch>(
         dib, 2, rowCost,
         [&](Scratch& s) {
-            s.sums.resize(wide);
+            s.sums.resize(n + 12);
             s.acc.resize(n);
             if (mask)
                 s.line.resize(n);
@@ -162,7 +161,7 @@ OpStatus ConvolveGrouped(TDib& dib, const std::vector<Group>& groups, const TFil
                 const std::uint8_t* rows[5];
                 for (int i = 0; i < g.rowCount; ++i)
                     rows[i] = ring.Row(y, g.rows[i] - 2);
-                ops::SumRows(sums, wide, rows, g.factor, g.rowCount);
+                ops::SumRows(sums, n + 12, rows, g.factor, g.rowCount);
                 ops::AddTaps(acc, sums, n, g.offset, g.weight, g.tapCount, firstGroup);
                 firstGroup = false;
             }

@@ -5,6 +5,15 @@
 #include <bit>
 #include <limits>
 
+#if defined(__x86_64__)
+// GCC 12 reports the deliberately undefined upper halves inside its own
+// AVX-512 intrinsics as maybe uninitialised.
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+#endif
+
 // Each entry point is compiled for several instruction sets; the loader
 // picks the widest the processor has.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -149,13 +158,72 @@ TAPETRA_INLINE void DivideRowT(std::uint8_t* __restrict out, const Acc* __restri
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TAPETRA_HAVE_AVX512_DIVIDE 1
+// DivideRowDouble below for eight sums at a time; returns the sums done.
+// (The compiler leaves the plain loop scalar: its clamps and conversions
+// keep it from vectorising.)
+__attribute__((target("avx512f,avx512dq,avx512vl"))) std::size_t
+DivideRowDoubleAvx512(std::uint8_t* __restrict out, const double* __restrict acc, std::size_t n, const RowDivision& d)
+{
+    const __m512d divisor = _mm512_set1_pd(std::abs(static_cast<double>(d.divisor)));
+    const __m512d inverse = _mm512_set1_pd(1.0 / std::abs(static_cast<double>(d.divisor)));
+    const __m512d bias = _mm512_set1_pd(d.bias), zero = _mm512_setzero_pd(), one = _mm512_set1_pd(1.0),
+                  top = _mm512_set1_pd(255.0);
+    const bool negative = d.divisor < 0;
+    std::size_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+        const __m512d s = _mm512_loadu_pd(acc + j);
+        const __m512d a = _mm512_abs_pd(s);
+        __m512d q = _mm512_roundscale_pd(_mm512_mul_pd(a, inverse), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m512d r = _mm512_fnmadd_pd(q, divisor, a); // a - q |d|, exact
+        q = _mm512_mask_sub_pd(q, _mm512_cmp_pd_mask(r, zero, _CMP_LT_OQ), q, one);
+        q = _mm512_mask_add_pd(q, _mm512_cmp_pd_mask(r, divisor, _CMP_GE_OQ), q, one);
+        __mmask8 flip = _mm512_cmp_pd_mask(s, zero, _CMP_LT_OQ);
+        if (negative)
+            flip = static_cast<__mmask8>(~flip);
+        q = _mm512_mask_sub_pd(q, flip, zero, q);
+        const __m512d v = _mm512_min_pd(_mm512_max_pd(_mm512_add_pd(q, bias), zero), top);
+        const __m128i bytes = _mm256_cvtepi32_epi8(_mm512_cvttpd_epi32(v));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), bytes);
+    }
+    return j;
+}
+
+bool HaveAvx512Divide()
+{
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                             __builtin_cpu_supports("avx512vl");
+    return have;
+}
+#endif
+
 TAPETRA_INLINE void DivideRowDouble(std::uint8_t* __restrict out, const double* __restrict acc, std::size_t n,
                                     const RowDivision& d)
 {
-    const double divisor = d.divisor, bias = d.bias;
+#ifdef TAPETRA_HAVE_AVX512_DIVIDE
+    if (HaveAvx512Divide()) {
+        const std::size_t done = DivideRowDoubleAvx512(out, acc, n, d);
+        out += done;
+        acc += done;
+        n -= done;
+    }
+#endif
+    // A multiplication by 1 / |d| instead of a division: for |s| < 2^45 its
+    // quotient is off by less than one, and the remainder |s| - q |d|, exact
+    // in doubles, tells which way to mend it.
+    const double divisor = std::abs(static_cast<double>(d.divisor)), inverse = 1.0 / divisor, bias = d.bias;
+    const double divisorSign = d.divisor < 0 ? -1.0 : 1.0;
     for (std::size_t j = 0; j < n; ++j) {
-        const double v = std::trunc(acc[j] / divisor) + bias;
-        out[j] = static_cast<std::uint8_t>(static_cast<int>(std::min(std::max(v, 0.0), 255.0)));
+        const double s = acc[j];
+        const double a = std::fabs(s);
+        double q = std::trunc(a * inverse);
+        const double r = a - q * divisor;
+        q += static_cast<double>(r >= divisor) - static_cast<double>(r < 0);
+        double v = std::copysign(q, s) * divisorSign + bias;
+        v = v < 0 ? 0 : v;
+        v = v > 255 ? 255 : v;
+        out[j] = static_cast<std::uint8_t>(static_cast<std::int32_t>(v));
     }
 }
 

@@ -43,10 +43,8 @@ void AddTaps(double* acc, const double* v, std::size_t n, const int* offset, con
 // out[j] = the division's result for acc[j], j < n.
 void DivideRow(std::uint8_t* out, const std::int16_t* acc, std::size_t n, const RowDivision& d);
 void DivideRow(std::uint8_t* out, const std::int32_t* acc, std::size_t n, const RowDivision& d);
-// For whole-number sums |s| < 2^53 in doubles: the quotient of the division
-// in doubles, cut to a whole number, is the exact integer quotient (the true
-// quotient lies at least 1/|d| from the next whole number, farther than the
-// division's rounding error).
+// For whole-number sums |s| < 2^45 in doubles: the exact integer quotient,
+// from a multiplication by the divisor's inverse mended by the remainder.
 void DivideRow(std::uint8_t* out, const double* acc, std::size_t n, const RowDivision& d);
 
 } // namespace tapetra::ops

@@ -213,6 +213,17 @@ TEST(DibFilter, LargeWeightsStayExact)
     TDib down = MakePicture(6, 5, 24, [](int x, int) { return RGB(200 - 40 * x, 0, 0); });
     ASSERT_EQ(DibFilter(down, diff), OpStatus::Done);
     EXPECT_EQ(getpixel(down, 3, 2), RGB(0, 0, 0)); // -40 clamped
+    // Exact quotients whose floating-point estimate falls just short: 49 p
+    // divided by 49 must give p (1 / 49 in doubles is a little too small),
+    // for every p. Two opposite taps of 2^30 in one column cancel on
+    // vertical stripes but force sums beyond 32 bits.
+    TFilterRecord exact = Single(2, 2, 49, 49);
+    exact.SetWeight(2, 0, 1 << 30);
+    exact.SetWeight(2, 4, -(1 << 30));
+    TDib stripes = MakePicture(256, 5, 24, [](int x, int) { return RGB(x, 255 - x, x); });
+    const TDib before = DeepCopy(stripes);
+    ASSERT_EQ(DibFilter(stripes, exact), OpStatus::Done);
+    EXPECT_EQ(PixelBytes(stripes), PixelBytes(before));
 }
 
 // Kernels whose sums need more than 32 bits, with weights of mixed signs
