@@ -248,7 +248,7 @@ TEST(CliApply, NoMemoryPrintsTheOperationsFailureText)
     newdib(wide, kMaxDibSide - 2, 1, 24, nullptr, 0);
     ASSERT_NE(wide.Bits, nullptr);
     ASSERT_EQ(SaveDib(wide, dir / "wide.png", kFileTypePng), 1);
-    for (const char* op : {"DibErodeFilter", "'DibFilter=Stark Weichzeichnen'"}) {
+    for (const char* op : {"DelNoise=50"}) {
         const CliRun r = Cli(dir, "apply " + Q(dir / "wide.png") + " " + Q(dir / "out.png") + " " + op);
         EXPECT_EQ(r.status, 1) << op;
         EXPECT_NE(r.err.find("Fehler: Nicht genügent Speicher für diese Aktion!"), std::string::npos) << op << ": "

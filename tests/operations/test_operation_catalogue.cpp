@@ -615,6 +615,11 @@ TEST(OperationCatalogue, NoWorkingCopyReportsTheTextWithoutShowingIt)
     for (const SpecEntry& s : Spec()) {
         if (!s.noMemoryText || std::string_view(s.noMemoryText) != kFilterNoMemory)
             continue; // the texts of pictures too large for their new size: see the geometry's test
+        // The convolution and the luminance filters keep only a few rows, so
+        // they filter even this picture (see the filters' test).
+        if (s.name == std::string_view("DibFilter") || s.name == std::string_view("DibErodeFilter") ||
+            s.name == std::string_view("DibDilateFilter"))
+            continue;
         RecordingMessages messages;
         const Operation& op = Op(s.name);
         const OpOutcome outcome = RunOperation(CallOf(op, Pick::Default), wide, OpContext{});
