@@ -1,0 +1,132 @@
+// tapetra-cli edit with the painting tools: scripted strokes compared pixel
+// by pixel with hand-worked pictures, the spray's seed, the pipette's labels
+// and their timer, and the refusals as messages.
+#include "raster/files/dibfile.h"
+#include "support/cli_run.h"
+#include "support/files.h"
+#include "support/pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tapetra;
+using namespace tapetra::test;
+
+namespace {
+
+TDib Load(const std::string& path)
+{
+    TDib dib;
+    OpenDib(dib, path, kFileTypeAuto);
+    return dib;
+}
+
+CliRun Edit(const TempDir& dir, const TDib& picture, const std::string& script, const std::string& out = "out.bmp")
+{
+    const std::string in = dir / "in.bmp";
+    EXPECT_EQ(SaveDib(picture, in, kFileTypeBmp), 1);
+    WriteBytes(dir / "script.txt", std::vector<std::uint8_t>(script.begin(), script.end()));
+    return Cli(dir, "edit " + Q(in) + " " + Q(dir / out) + " --script " + Q(dir / "script.txt"));
+}
+
+bool Has(const std::string& json, const std::string& field) { return json.find(field) != std::string::npos; }
+
+} // namespace
+
+TEST(CliPaint, AHalfTransparentStrokeDarkensByTheStampsEachPixelGot)
+{
+    TempDir dir;
+    // At 2:1 the stroke runs from picture (2,2) to (8,2) with a 3 x 3 square:
+    // centres 2 (press), 2 … 8 (move), 8 (release). Column c gets one stamp
+    // per centre in c − 1 … c + 1, each halving the white: 2 stamps 63,
+    // 3 stamps 31, 4 stamps 15.
+    const CliRun r = Edit(dir, WhitePage(12, 6),
+                          "zoom 2:1\n"
+                          "tool brush\n"
+                          "set FormBox=Quadrat\n"
+                          "set SizeEdit=3\n"
+                          "set HardEdit=100\n"
+                          "set OpaCityEdit=50\n"
+                          "color1 0,0,0\n"
+                          "down 4 4\n"
+                          "move 16 4\n"
+                          "up 16 4\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "\"undo\":1")) << r.out;
+    const TDib out = Load(dir / "out.bmp");
+    const int column[12] = {255, 63, 31, 15, 31, 31, 31, 15, 31, 63, 255, 255};
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const auto v = static_cast<std::uint32_t>(y >= 1 && y <= 3 ? column[x] : 255);
+            EXPECT_EQ(getpixel(out, x, y), RGB(v, v, v)) << x << "," << y;
+        }
+}
+
+TEST(CliPaint, TheSprayWithAFixedSeedPaintsTheSamePixelsEveryRun)
+{
+    const std::string script = "tool brush\n"
+                               "set BrushTypBox=Spreedose\n"
+                               "set SizeEdit=15\n"
+                               "color1 255,255,255\n"
+                               "seed 42\n"
+                               "down 10 10\n"
+                               "move 30 12\n"
+                               "up 30 12\n";
+    TempDir a, b, c;
+    const TDib black = MakePicture(40, 24, 24, [](int, int) { return 0u; });
+    ASSERT_EQ(Edit(a, black, script).status, 0);
+    ASSERT_EQ(Edit(b, black, script).status, 0);
+    std::string other = script;
+    other.replace(other.find("seed 42"), 7, "seed 43");
+    ASSERT_EQ(Edit(c, black, other).status, 0);
+    const TDib x = Load(a / "out.bmp"), y = Load(b / "out.bmp"), z = Load(c / "out.bmp");
+    int same = 0, differ = 0, painted = 0;
+    for (int j = 0; j < 24; ++j)
+        for (int i = 0; i < 40; ++i) {
+            same += getpixel(x, i, j) == getpixel(y, i, j);
+            differ += getpixel(x, i, j) != getpixel(z, i, j);
+            painted += getpixel(x, i, j) != 0;
+        }
+    EXPECT_EQ(same, 40 * 24);
+    EXPECT_GT(differ, 0);
+    EXPECT_GT(painted, 100);
+}
+
+TEST(CliPaint, ThePipettesLabelsRestAfterTheTimer)
+{
+    TempDir dir;
+    const TDib picture = MakePicture(10, 10, 24, [](int x, int y) { return RGB(x * 10, y * 10, 7); });
+    CliRun r = Edit(dir, picture, "tool pipette\nmove 3 5\ndown 3 5 right\nup 3 5 right\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "\"color2\":" + std::to_string(RGB(30, 50, 7)))) << r.out;
+    EXPECT_TRUE(Has(r.out, "\"labels\":{\"red\":\"R 30\",\"green\":\"G 50\",\"blue\":\"B 7\",\"index\":\"I  --\","
+                           "\"sampleVisible\":true}"))
+        << r.out;
+    r = Edit(dir, picture, "tool pipette\nmove 3 5\ntick 3000\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "\"red\":\"R --\"")) << r.out;
+    EXPECT_TRUE(Has(r.out, "\"sampleVisible\":false")) << r.out;
+}
+
+TEST(CliPaint, RefusedStrokesAreMessagesAndNoUndoStep)
+{
+    struct Case {
+        const char* script;
+        int bits;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"tool clone\ndown 3 3\nup 3 3\n", 24, "Fehler: kein Startpunkt!"},
+        {"tool retouch\ndown 3 3\nmove 6 6\nup 6 6\n", 8, "Achtung!"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const CliRun r = Edit(dir, MakePicture(10, 10, c.bits, [](int x, int) { return static_cast<std::uint32_t>(x); }),
+                              c.script);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(Has(r.out, "\"undo\":0")) << r.out;
+        EXPECT_TRUE(Has(r.out, "\"modified\":false")) << r.out;
+        EXPECT_TRUE(Has(r.out, "\"caption\":\"" + std::string(c.caption) + "\"")) << r.out;
+    }
+}
