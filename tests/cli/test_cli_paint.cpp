@@ -97,7 +97,7 @@ TEST(CliPaint, ThePipettesLabelsRestAfterTheTimer)
 {
     TempDir dir;
     const TDib picture = MakePicture(10, 10, 24, [](int x, int y) { return RGB(x * 10, y * 10, 7); });
-    CliRun r = Edit(dir, picture, "tool pipette\nmove 3 5\ndown 3 5 right\nup 3 5 right\n");
+    CliRun r = Edit(dir, picture, "tool pipette\nmove 3 5\ndown 3 5 right\nup 3 5\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Has(r.out, "\"color2\":" + std::to_string(RGB(30, 50, 7)))) << r.out;
     EXPECT_TRUE(Has(r.out, "\"labels\":{\"red\":\"R 30\",\"green\":\"G 50\",\"blue\":\"B 7\",\"index\":\"I  --\","
