@@ -57,6 +57,10 @@ public:
         }
         if (mode_ == StampMode::Replace)
             prepareReplace();
+        orderFree_ = settings.density >= 100 &&
+                     (mode_ == StampMode::Normal || mode_ == StampMode::Replace ||
+                      (mode_ == StampMode::Retouch && (settings.retouch == RetouchEffect::Aufhellen ||
+                                                       settings.retouch == RetouchEffect::Abdunkeln)));
     }
 
     void Stamp(Point centre)
@@ -66,8 +70,18 @@ public:
         // Only tip pixels inside the picture are candidates.
         const int i0 = std::max(0, -left), i1 = std::min(s, width_ - left);
         const int j0 = std::max(0, -top), j1 = std::min(s, height_ - top);
+        if (orderFree_) {
+            // Each pixel's result depends on its own old value only: row by
+            // row, along the picture's memory.
+            for (int j = j0; j < j1; ++j)
+                for (int i = i0; i < i1; ++i)
+                    if (tip_.Inside(i, j))
+                        candidate(left + i, top + j, i, j);
+            return;
+        }
         // Column by column, each from the top: the order the candidates
-        // draw their random numbers and a clone reads what it just wrote.
+        // draw their random numbers and a clone or the mix reads what it
+        // has just written.
         for (int i = i0; i < i1; ++i) {
             const int x = left + i;
             for (int j = j0; j < j1; ++j) {
@@ -206,6 +220,7 @@ private:
     int width_, height_, bits_;
     bool selection_;
     StampMode mode_ = StampMode::Normal;
+    bool orderFree_ = false; // no random numbers and no reads of other pixels
     std::vector<std::uint8_t> transparency_; // per tip pixel, 24-bit pictures
     int cloneDx_ = 0, cloneDy_ = 0;
     int r0_ = 0, g0_ = 0, b0_ = 0;
