@@ -130,3 +130,39 @@ TEST(CliPaint, RefusedStrokesAreMessagesAndNoUndoStep)
         EXPECT_TRUE(Has(r.out, "\"caption\":\"" + std::string(c.caption) + "\"")) << r.out;
     }
 }
+
+TEST(CliPaint, ReplaceCloneAndRetouchRunFromScripts)
+{
+    // Columns 0 … 3 hold A, 4 … 7 hold B; each script changes what its
+    // comment says and nothing else.
+    constexpr std::uint32_t a = RGB(10, 20, 30), b = RGB(200, 100, 0);
+    const TDib picture = MakePicture(8, 3, 24, [](int x, int) { return x < 4 ? a : b; });
+    struct Case {
+        const char* what;
+        const char* script;
+        int x0, x1, y0, y1; // the changed box
+        std::uint32_t now;  // its colour afterwards
+    };
+    const Case cases[] = {
+        // A 3 x 3 square along row 1 covers every row; only A matches exactly.
+        {"replace A", "tool replace\nset FormBox=Quadrat\nset SizeEdit=3\nset TolEdit=0\ncolor1 1,2,3\ncolor2 10,20,30\n"
+                      "down 0 1\nmove 7 1\nup 7 1\n",
+         0, 3, 0, 2, RGB(1, 2, 3)},
+        // The source at (1,1), a click at (6,1) copies it there.
+        {"clone", "tool clone\nset SizeEdit=1\ndown 1 1 shift\nup 1 1\ndown 6 1\nup 6 1\n", 6, 6, 1, 1, a},
+        // Two stamps of −8 each.
+        {"darken", "tool retouch\nset RetouchBox=Abdunkeln\nset SizeEdit=1\ndown 5 1\nup 5 1\n", 5, 5, 1, 1,
+         RGB(184, 84, 0)},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const CliRun r = Edit(dir, picture, c.script);
+        ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
+        const TDib out = Load(dir / "out.bmp");
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool changed = x >= c.x0 && x <= c.x1 && y >= c.y0 && y <= c.y1;
+                EXPECT_EQ(getpixel(out, x, y), changed ? c.now : getpixel(picture, x, y)) << c.what << " " << x << "," << y;
+            }
+    }
+}
