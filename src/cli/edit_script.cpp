@@ -271,6 +271,13 @@ bool EditScript::mouse(const std::vector<std::string>& w, int kind, std::string&
         why = w[0] + " takes X Y";
         return false;
     }
+    // Farther than any paint box reaches (32767 pixels at 16:1): the zoom's
+    // arithmetic and a stroke's stamps along the way stay within bounds.
+    constexpr int kReach = 1000000;
+    if (x < -kReach || x > kReach || y < -kReach || y > kReach) {
+        why = w[0] + ": X and Y lie within -" + std::to_string(kReach) + " … " + std::to_string(kReach);
+        return false;
+    }
     MouseButton button = kind == 0 ? MouseButton::Left : kind == 1 ? MouseButton::None : downButton_;
     int shift = 0;
     for (std::size_t i = 3; i < w.size(); ++i) {
@@ -767,7 +774,8 @@ const char* EditCommandsUsage()
                "  color2 INDEX|R,G,B        24-bit ones (on palette pictures the nearest entry); swap: exchange\n"
                "  down X Y [left|right|middle] [shift] [ctrl] [alt]\n"
                "  move X Y [same|shift|ctrl|alt]   paint-box points (zoomed pixels from the picture's\n"
-               "  up X Y [same|shift|ctrl|alt]     top-left corner); same: the keys held at the down\n"
+               "  up X Y [same|shift|ctrl|alt]     top-left corner, -1000000 ... 1000000); same: the\n"
+               "                            keys held at the down\n"
                "  tick MS                   the timers' clock runs on\n"
                "  seed N                    seeds the random numbers (the brush's density, the retouch\n"
                "                            tool's smear and mix)\n"

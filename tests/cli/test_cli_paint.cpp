@@ -166,3 +166,21 @@ TEST(CliPaint, ReplaceCloneAndRetouchRunFromScripts)
             }
     }
 }
+
+TEST(CliPaint, PointsFarBeyondAnyPaintBoxAreRefused)
+{
+    // A stroke to such a point would overflow the zoom's arithmetic and walk
+    // billions of stamps.
+    for (const char* line : {"move 2000000000 3", "move 3 -1000001", "up 2147483647 -2147483648"}) {
+        TempDir dir;
+        const CliRun r = Edit(dir, WhitePage(10, 10), std::string("tool brush\ndown 3 3\n") + line + "\n");
+        EXPECT_EQ(r.status, 2) << line;
+        EXPECT_NE(r.err.find("line 3: "), std::string::npos) << line << ": " << r.err;
+        EXPECT_NE(r.err.find("lie within"), std::string::npos) << line << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.bmp")) << line;
+    }
+    // The edge of the range is taken.
+    TempDir dir;
+    const CliRun r = Edit(dir, WhitePage(10, 10), "tool brush\ndown 3 3\nmove 1000000 3\nup 1000000 3\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
