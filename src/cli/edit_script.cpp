@@ -271,6 +271,13 @@ bool EditScript::mouse(const std::vector<std::string>& w, int kind, std::string&
         why = w[0] + " takes X Y";
         return false;
     }
+    // Farther than any paint box reaches (32767 pixels at 16:1): the zoom's
+    // arithmetic and a stroke's stamps along the way stay within bounds.
+    constexpr int kReach = 1000000;
+    if (x < -kReach || x > kReach || y < -kReach || y > kReach) {
+        why = w[0] + ": X and Y lie within -" + std::to_string(kReach) + " … " + std::to_string(kReach);
+        return false;
+    }
     MouseButton button = kind == 0 ? MouseButton::Left : kind == 1 ? MouseButton::None : downButton_;
     int shift = 0;
     for (std::size_t i = 3; i < w.size(); ++i) {
@@ -721,6 +728,15 @@ std::string EditScript::StateJson() const
     else
         o.addNull("selection");
     o.add("floating", f.Floating).add("dragMode", f.DragMode);
+    // The colour panel's labels, as the pipette and the colour box leave them.
+    const ColourLabels& labels = shell_->Labels();
+    JsonObject shown;
+    shown.add("red", labels.red)
+        .add("green", labels.green)
+        .add("blue", labels.blue)
+        .add("index", labels.index)
+        .add("sampleVisible", labels.sampleVisible);
+    o.add("labels", shown);
     std::vector<JsonObject> messages;
     for (const Message& m : state_->shared.messages) {
         JsonObject j;
@@ -750,14 +766,19 @@ const char* EditCommandsUsage()
                "\n"
                "  set CONTROL=VALUE         an option control: an entry of a list box (TypBox=Ellipse,\n"
                "                            BrushTypBox=Kreide, ZoomBox=4:1) or a number in a spin edit's range\n"
-               "                            (BreitEdit=5, TolEdit=25, HardEdit=50)\n"
+               "                            (BreitEdit=5, TolEdit=25, HardEdit=50); the brush tools read\n"
+               "                            FormBox, SizeEdit, HardEdit, DensEdit, OpaCityEdit, BrushTypBox,\n"
+               "                            CloneBox, RetouchBox and TolEdit (replace); clone takes its\n"
+               "                            source from a down with shift\n"
                "  color1 INDEX|R,G,B        the foreground colour: an index on palette pictures, R,G,B on\n"
                "  color2 INDEX|R,G,B        24-bit ones (on palette pictures the nearest entry); swap: exchange\n"
                "  down X Y [left|right|middle] [shift] [ctrl] [alt]\n"
                "  move X Y [same|shift|ctrl|alt]   paint-box points (zoomed pixels from the picture's\n"
-               "  up X Y [same|shift|ctrl|alt]     top-left corner); same: the keys held at the down\n"
+               "  up X Y [same|shift|ctrl|alt]     top-left corner, -1000000 ... 1000000); same: the\n"
+               "                            keys held at the down\n"
                "  tick MS                   the timers' clock runs on\n"
-               "  seed N                    seeds the random numbers\n"
+               "  seed N                    seeds the random numbers (the brush's density, the retouch\n"
+               "                            tool's smear and mix)\n"
                "  answer yes|no|cancel|ok   answers the next question or dialog; an unanswered question\n"
                "                            is an error (the JPEG quality dialog takes its slider as it stands)\n"
                "  menu ITEM[=PARAMS]        a menu item by name (Farbenumkehren1), caption (Farben umkehren)\n"
@@ -780,7 +801,8 @@ const char* EditCommandsUsage()
                "  clipboard load DIB [PRIVATE]   puts such blocks on the clipboard; clipboard clear empties it\n"
                "  savemask FILE             the selection mask as a 1-bit picture (by FILE's extension)\n"
                "JSON: width, height, bits, modified, undo, zoom, caption, name, hasFilePath, fileType, color1,\n"
-               "  color2, tool, selection ([minX,minY,maxX,maxY] or null), floating, dragMode, messages.\n";
+               "  color2, tool, selection ([minX,minY,maxX,maxY] or null), floating, dragMode, labels (the\n"
+               "  colour panel's red, green, blue, index and sampleVisible), messages.\n";
     }();
     return text.c_str();
 }

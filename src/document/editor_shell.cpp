@@ -440,6 +440,12 @@ void EditorShell::PalPaintBoxMouseMove(int x, int y)
     startColourTimer();
 }
 
+void EditorShell::ShowPickedColour(COLORREF colour, std::optional<int> paletteIndex)
+{
+    labels_.Show(colour, paletteIndex);
+    startColourTimer();
+}
+
 void EditorShell::ShapeMouseDown(int which)
 {
     const int current = which == 1 ? frame_.col1 : frame_.col2;

@@ -153,6 +153,7 @@ public:
     void SetStatusText(int panel, const std::string& text) override;
     void SwatchesChanged() override { window_.SwatchesChanged(); }
     void PaletteChanged() override { window_.PaletteChanged(); }
+    void ShowPickedColour(COLORREF colour, std::optional<int> paletteIndex) override;
     void RepaintView(const std::optional<Rect>& r) override { window_.ViewRepaint(r); }
     void ViewGeometryChanged() override { window_.ViewGeometryChanged(); }
     void OverlayChanged() override { window_.OverlayChanged(); }

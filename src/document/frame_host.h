@@ -34,6 +34,10 @@ public:
     // The picture's palette may have changed: the palette view and the
     // colour panel repaint.
     virtual void PaletteChanged() = 0;
+    // The pipette over a pixel: the colour panel's labels and sample show
+    // its colour (with its palette index on palette pictures) until the
+    // panel's timer puts them back to rest.
+    virtual void ShowPickedColour(COLORREF /*colour*/, std::optional<int> /*paletteIndex*/) {}
 
     // PaintBox1Paint: the view repaints the given paint-box rectangle, or
     // all that shows of it.

@@ -56,6 +56,8 @@ public:
     void SaveScreenshots(const TDib& picture, const QString& folder);
     // Pictures of selections, floating and pasted (part of SaveScreenshots).
     void SaveSelectionScreenshots(const TDib& picture, const QString& folder);
+    // Pictures of strokes of the painting tools (part of SaveScreenshots).
+    void SavePaintScreenshots(const TDib& picture, const QString& folder);
 
     DocumentView& View() { return *view_; }
     OptionPages& Options() { return *options_; }

@@ -26,6 +26,7 @@ public:
     std::map<EditorTimer, int> running;  // timers that run, with their interval
     int timerStarts = 0;
     int repaints = 0;
+    std::vector<std::optional<Rect>> repaintRects; // each repaint asked for: a paint-box rectangle or all
     int captureCount = 0, releaseCount = 0;
     int cursor = 0;
     int dialogsUnanswered = 0;
@@ -55,7 +56,11 @@ public:
         ++timerStarts;
     }
     void StopTimer(EditorTimer t) override { running.erase(t); }
-    void ViewRepaint(const std::optional<Rect>&) override { ++repaints; }
+    void ViewRepaint(const std::optional<Rect>& r) override
+    {
+        ++repaints;
+        repaintRects.push_back(r);
+    }
     bool CaptureMouse() override
     {
         ++captureCount;

@@ -101,9 +101,19 @@ TEST(MouseStateMachine, ThePressTakesTheModifiersAndTheStrokeColours)
 TEST(MouseStateMachine, ToolsOfLaterPartsSaySoAndChangeNothing)
 {
     EditorFixture e(PositionPicture(50, 50));
-    e.useTool(ToolButton::BrushBtn);
+    // The first tool whose work is not built yet.
+    const ToolInfo* later = nullptr;
+    for (const ToolInfo& t : ToolTable()) {
+        e.useTool(t.button);
+        if (!e.shell.DownTool().Ready()) {
+            later = &t;
+            break;
+        }
+    }
+    if (!later)
+        GTEST_SKIP() << "every tool is built";
     e.press(10, 10);
-    EXPECT_NE(e.shell.StatusText(0).find("Stift"), std::string::npos) << e.shell.StatusText(0);
+    EXPECT_NE(e.shell.StatusText(0).find(later->hint), std::string::npos) << e.shell.StatusText(0);
     e.move(20, 20);
     e.release(20, 20);
     EXPECT_EQ(e.frame.UndoCount(), 0);

@@ -1,7 +1,12 @@
 #include "tool.h"
 
 #include "document/document_frame.h"
+#include "brush_tool.h"
+#include "clone_tool.h"
 #include "hand_tool.h"
+#include "pipette_tool.h"
+#include "replace_tool.h"
+#include "retouch_tool.h"
 #include "selection_tools.h"
 #include "zoom_tool.h"
 
@@ -92,6 +97,11 @@ std::array<std::unique_ptr<Tool>, kToolCount> MakeTools(const EditorControls& co
         case ToolButton::SelectBtn: slot = std::make_unique<SelectTool>(controls); break;
         case ToolButton::FreeSelBtn: slot = std::make_unique<FreeSelectTool>(); break;
         case ToolButton::MagicBtn: slot = std::make_unique<MagicWandTool>(controls); break;
+        case ToolButton::DropBtn: slot = std::make_unique<PipetteTool>(); break;
+        case ToolButton::BrushBtn: slot = std::make_unique<BrushTool>(controls); break;
+        case ToolButton::CloneBtn: slot = std::make_unique<CloneTool>(controls); break;
+        case ToolButton::ReplaceBtn: slot = std::make_unique<ReplaceTool>(controls); break;
+        case ToolButton::RetouchBtn: slot = std::make_unique<RetouchTool>(controls); break;
         default: slot = std::make_unique<LaterTool>(t.button); break;
         }
     }
