@@ -6,6 +6,11 @@
 
 namespace tapetra {
 
+namespace {
+// Slices of work that reports progress: steps of about 4 %.
+constexpr int kProgressSlices = 25;
+} // namespace
+
 bool RunsInParallel(int rows, std::int64_t bytesPerRow)
 {
     return rows > 1 && static_cast<std::int64_t>(rows) * bytesPerRow >= kParallelBytes &&
@@ -33,11 +38,24 @@ void ForRowBands(int rows, std::int64_t bytesPerRow, int minBand,
     };
     std::atomic<int> done{0};
     const RowTicker ticker(done, report);
-    if (!RunsInParallel(rows, bytesPerRow))
+    if (!RunsInParallel(rows, bytesPerRow)) {
         body(0, rows, ticker);
-    else
+    } else if (!progress) {
         SharedThreadPool().ParallelFor(rows, [&](int begin, int end) { body(begin, end, ticker); },
                                        std::max(1, minBand));
+    } else {
+        // With a progress bar the rows go in slices, one after the other,
+        // each shared out anew: between slices the calling thread reports,
+        // even when a busy machine gave every band of a slice to a helper.
+        const int slice = std::max({1, minBand, (rows + kProgressSlices - 1) / kProgressSlices});
+        for (int first = 0; first < rows; first += slice) {
+            const int sliceEnd = std::min(rows, first + slice);
+            SharedThreadPool().ParallelFor(
+                sliceEnd - first, [&](int begin, int end) { body(first + begin, first + end, ticker); },
+                std::max(1, minBand));
+            report(done.load(std::memory_order_relaxed));
+        }
+    }
     report(rows);
 }
 

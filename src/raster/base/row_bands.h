@@ -42,8 +42,9 @@ inline constexpr std::int64_t kParallelBytes = std::int64_t{1} << 19;
 // least `minBand` rows. Work of fewer than kParallelBytes (rows x
 // bytesPerRow), or a pool of one worker, runs as one band on the calling
 // thread. progress(rowsDone), when set, is called on the calling thread
-// only, with rising counts, whenever a band there ticks, and once more with
-// `rows` at the end if that was not the last count it saw. The first
+// only, with rising counts, whenever a band there ticks, after each of about
+// 25 slices that the rows are then worked in one after the other, and once
+// more with `rows` at the end if that was not the last count it saw. The first
 // exception of a band reaches the caller (see ThreadPool::ParallelFor).
 void ForRowBands(int rows, std::int64_t bytesPerRow, int minBand,
                  const std::function<void(int begin, int end, const RowTicker& ticker)>& body,
