@@ -1,8 +1,12 @@
 #include "tool.h"
 
 #include "document/document_frame.h"
+#include "fill_tool.h"
 #include "hand_tool.h"
+#include "line_tool.h"
 #include "selection_tools.h"
+#include "shape_tool.h"
+#include "text_tool.h"
 #include "zoom_tool.h"
 
 #include <algorithm>
@@ -92,6 +96,10 @@ std::array<std::unique_ptr<Tool>, kToolCount> MakeTools(const EditorControls& co
         case ToolButton::SelectBtn: slot = std::make_unique<SelectTool>(controls); break;
         case ToolButton::FreeSelBtn: slot = std::make_unique<FreeSelectTool>(); break;
         case ToolButton::MagicBtn: slot = std::make_unique<MagicWandTool>(controls); break;
+        case ToolButton::FillBtn: slot = std::make_unique<FillTool>(controls); break;
+        case ToolButton::TxtBtn: slot = std::make_unique<TextTool>(); break;
+        case ToolButton::LineBtn: slot = std::make_unique<LineTool>(controls); break;
+        case ToolButton::ShapeBtn: slot = std::make_unique<ShapeTool>(controls); break;
         default: slot = std::make_unique<LaterTool>(t.button); break;
         }
     }
