@@ -61,7 +61,7 @@ void LineTool::Drag(TMDIChild& frame, const MouseInput&)
 
 void LineTool::Release(TMDIChild& frame, const MouseInput&)
 {
-    const ShapeCorners c = CommitCorners(frame);
+    const ShapeCorners c = CommitCorners(frame, false);
     WideLine(ShapeTarget(frame), c.x1, c.y1, c.x2, c.y2, controls_.BreitEdit.Value(),
              static_cast<std::uint32_t>(frame.PaintColor));
     ShowUnderFloating(frame);

@@ -44,10 +44,18 @@ void ShowUnderFloating(TMDIChild& frame)
 
 namespace tapetra {
 
-ShapeCorners CommitCorners(const TMDIChild& frame)
+ShapeCorners CommitCorners(const TMDIChild& frame, bool stepWhenEqual)
 {
+    // The end point is exclusive: it steps one paint-box pixel back towards
+    // the press point, so the shape covers as many pixels as the drag spans
+    // in either direction (a "Quadrat" stays square when dragged up or
+    // left). Where the drag did not move, a shape steps up and left; a line
+    // stays where it is, so that horizontal and vertical lines stay so.
+    auto back = [stepWhenEqual](int start, int end) {
+        return end > start ? end - 1 : end < start ? end + 1 : stepWhenEqual ? end - 1 : end;
+    };
     const Point a = frame.ToPicture(frame.StartPt);
-    const Point b = frame.ToPicture({frame.CurPt.x - 1, frame.CurPt.y - 1});
+    const Point b = frame.ToPicture({back(frame.StartPt.x, frame.CurPt.x), back(frame.StartPt.y, frame.CurPt.y)});
     return {a.x, a.y, b.x, b.y};
 }
 

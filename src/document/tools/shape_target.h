@@ -24,10 +24,12 @@ namespace tapetra {
 
 
 // The corners of a committed line or shape in picture coordinates: the
-// press point and the last pointer position less one paint-box pixel.
+// press point and the last pointer position one paint-box pixel back
+// towards it; a coordinate the drag did not change steps back by one when
+// `stepWhenEqual` (shapes), else stays (lines).
 struct ShapeCorners {
     int x1, y1, x2, y2;
 };
-ShapeCorners CommitCorners(const TMDIChild& frame);
+ShapeCorners CommitCorners(const TMDIChild& frame, bool stepWhenEqual);
 
 } // namespace tapetra

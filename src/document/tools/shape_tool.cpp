@@ -30,7 +30,7 @@ void ShapeTool::Drag(TMDIChild& frame, const MouseInput&)
 
 void ShapeTool::Release(TMDIChild& frame, const MouseInput&)
 {
-    const ShapeCorners c = CommitCorners(frame);
+    const ShapeCorners c = CommitCorners(frame, true);
     const TDib& target = ShapeTarget(frame);
     const auto colour = static_cast<std::uint32_t>(frame.PaintColor);
     if (ellipse())
