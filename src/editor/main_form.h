@@ -95,6 +95,7 @@ public:
     std::optional<int> AskJpegQuality(int quality) override;
     std::optional<COLORREF> AskColour(COLORREF colour) override;
     std::optional<ToolbarChoice> AskToolbars(const ToolbarChoice& current) override;
+    std::optional<TextChoice> AskText(const TextChoice& start, TextColour& colours) override;
     bool Print() override;
     bool PrinterSetup() override;
     bool Scan() override;
