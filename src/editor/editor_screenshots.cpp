@@ -87,6 +87,7 @@ void TDIBMainForm::SaveScreenshots(const TDib& picture, const QString& folder)
             Hover(*box, QPoint(22, 55));
         grab().save(folder + "/editor-8bit.png");
     }
+    SaveShapeScreenshots(picture, folder);
     SaveSelectionScreenshots(picture, folder);
     TNewForm newForm(this);
     SaveDialog(newForm, folder + "/editor-Neues-Bild.png");

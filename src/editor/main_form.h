@@ -56,6 +56,8 @@ public:
     void SaveScreenshots(const TDib& picture, const QString& folder);
     // Pictures of selections, floating and pasted (part of SaveScreenshots).
     void SaveSelectionScreenshots(const TDib& picture, const QString& folder);
+    // Pictures of the line, shape, fill and text tools (part of SaveScreenshots).
+    void SaveShapeScreenshots(const TDib& picture, const QString& folder);
 
     DocumentView& View() { return *view_; }
     OptionPages& Options() { return *options_; }
