@@ -1,4 +1,5 @@
 #include "edit_script.h"
+#include "edit_settings.h"
 
 #include "json.h"
 
@@ -32,6 +33,8 @@ struct Shared {
     std::optional<std::string> openFile;
     std::optional<SaveChoice> saveFile;
     std::optional<int> jpegQuality;
+    // The text command's lines: the next text dialog takes them with OK.
+    std::optional<std::vector<std::string>> textLines;
 
     std::optional<Answer> next()
     {
@@ -179,6 +182,18 @@ public:
             return std::nullopt;
         return colour;
     }
+    std::optional<TextChoice> AskText(const TextChoice& start, TextColour&) override
+    {
+        if (auto lines = std::exchange(shared_.textLines, std::nullopt)) {
+            TextChoice c = start;
+            c.lines = std::move(*lines);
+            return c;
+        }
+        bool ok = false;
+        if (!shared_.dialog("\"Text hinzufügen\" (or give the text command first)", ok) || !ok)
+            return std::nullopt;
+        return start;
+    }
     std::optional<ToolbarChoice> AskToolbars(const ToolbarChoice& current) override
     {
         bool ok = false;
@@ -299,10 +314,6 @@ bool EditScript::mouse(const std::vector<std::string>& w, int kind, std::string&
     }
     TMDIChild& frame = shell_->Frame();
     if (kind == 0) {
-        if (!shell_->DownTool().Ready() && !(frame.DragMode == kDragPlace && frame.MouseIsDown)) {
-            why = "the tool " + std::string(shell_->DownTool().Info().script) + " is not built yet";
-            return false;
-        }
         downButton_ = button;
         downShift_ = shift;
         frame.PaintBox1MouseDown({button, shift, x, y});
@@ -464,7 +475,33 @@ bool EditScript::runCommand(const std::vector<std::string>& w, const std::string
             why = "set takes CONTROL=VALUE";
             return false;
         }
-        return shell_->SetControl(Trimmed(rest.substr(0, eq)), Trimmed(rest.substr(eq + 1)), &why);
+        const std::string name = Trimmed(rest.substr(0, eq)), value = Trimmed(rest.substr(eq + 1));
+        if (IsScriptSetting(name))
+            return SetScriptSetting(*shell_, name, value, why);
+        return shell_->SetControl(name, value, &why);
+    }
+    if (cmd == "pattern") {
+        if (rest.empty()) {
+            why = "pattern takes FILE";
+            return false;
+        }
+        shared.openFile = rest;
+        shell_->LoadPattBtnClick();
+        return true;
+    }
+    if (cmd == "text") {
+        // The rest of the line: "\n" separates the lines.
+        const std::string& text = rest;
+        std::vector<std::string> lines;
+        for (std::size_t at = 0;;) {
+            const std::size_t nl = text.find("\\n", at);
+            lines.push_back(text.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+            if (nl == std::string::npos)
+                break;
+            at = nl + 2;
+        }
+        shared.textLines = std::move(lines);
+        return true;
     }
     if (cmd == "color1" || cmd == "color2")
         return colour(w, cmd == "color1" ? 1 : 2, why);
@@ -769,7 +806,12 @@ const char* EditCommandsUsage()
                "                            (BreitEdit=5, TolEdit=25, HardEdit=50); the brush tools read\n"
                "                            FormBox, SizeEdit, HardEdit, DensEdit, OpaCityEdit, BrushTypBox,\n"
                "                            CloneBox, RetouchBox and TolEdit (replace); clone takes its\n"
-               "                            source from a down with shift\n"
+               "                            source from a down with shift\n" +
+               std::string(ScriptSettingsUsage()) +
+               "  pattern FILE              \"Muster laden\": the fill tool's pattern\n"
+               "  text LINE\\nLINE...        the text dialog's lines (\\n between them); the next down with\n"
+               "                            the text tool answers the dialog with OK, and the text follows\n"
+               "                            move until the next down places it\n"
                "  color1 INDEX|R,G,B        the foreground colour: an index on palette pictures, R,G,B on\n"
                "  color2 INDEX|R,G,B        24-bit ones (on palette pictures the nearest entry); swap: exchange\n"
                "  down X Y [left|right|middle] [shift] [ctrl] [alt]\n"

@@ -362,6 +362,30 @@ void EditorShell::LoadPattBtnClick()
         ShowMessage("Fehler beim Laden des Bildes!", {}, MsgIcon::Error);
 }
 
+std::optional<TextChoice> EditorShell::AskText()
+{
+    class Colours : public TextColour {
+    public:
+        explicit Colours(EditorShell& shell) : shell_(shell) {}
+        COLORREF Foreground() const override { return shell_.Shape1Colour(); }
+        void SetForeground(COLORREF colour) override
+        {
+            if (colour == Foreground())
+                return;
+            const int n = shell_.ColourCount();
+            shell_.frame_.setcol1(n > 0 && n <= 256 ? NearestPaletteIndex(shell_.frame_.Dib.LogPal, n, colour)
+                                                    : static_cast<int>(colour & 0xFFFFFFu));
+        }
+
+    private:
+        EditorShell& shell_;
+    } colours(*this);
+    const TextChoice start = LoadTextChoice(settings_);
+    std::optional<TextChoice> chosen = window_.AskText(start, colours);
+    StoreTextChoice(settings_, chosen ? *chosen : start);
+    return chosen;
+}
+
 void EditorShell::ShowProzent(int percent)
 {
     progress_ = std::clamp(percent, 0, 100);

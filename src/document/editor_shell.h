@@ -161,6 +161,10 @@ public:
     void ReleaseMouse() override { window_.ReleaseMouse(); }
     void SetCursor(int cursor) override { window_.CursorChanged(cursor); }
     Tool& DownTool() override { return *tools_[static_cast<std::size_t>(down_)]; }
+    const TDib& FillPattern() const override { return pattern_; }
+    // The text dialog with the stored choices; they are stored again when it
+    // closes, whether with OK or not.
+    std::optional<TextChoice> AskText() override;
 
 private:
     MenuResult runMenuAction(const MenuItemSpec& spec);

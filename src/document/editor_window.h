@@ -5,6 +5,7 @@
 // answer from their own lists.
 #pragma once
 
+#include "document/text_choice.h"
 #include "raster/device/device.h"
 
 #include <optional>
@@ -37,6 +38,15 @@ struct ToolbarChoice {
 
 enum class EditorTimer { Timer1, AColTimer1 };
 
+// The text dialog's colour button: the foreground colour as it shows, and
+// setting it (the nearest palette entry on pictures of up to 256 colours).
+class TextColour {
+public:
+    virtual ~TextColour() = default;
+    virtual COLORREF Foreground() const = 0;
+    virtual void SetForeground(COLORREF colour) = 0;
+};
+
 class EditorWindow {
 public:
     virtual ~EditorWindow() = default;
@@ -51,6 +61,12 @@ public:
     // The system colour dialog, starting with `colour`.
     virtual std::optional<COLORREF> AskColour(COLORREF colour) = 0;
     virtual std::optional<ToolbarChoice> AskToolbars(const ToolbarChoice& current) = 0;
+    // The text dialog TAddTextForm, starting from `start`; `colours` shows
+    // and sets the foreground colour from its colour button.
+    virtual std::optional<TextChoice> AskText(const TextChoice& /*start*/, TextColour& /*colours*/)
+    {
+        return std::nullopt;
+    }
 
     // --- commands only a window carries out; false when it cannot -----------
     virtual bool Print() { return false; }

@@ -4,7 +4,9 @@
 // tool button is down.
 #pragma once
 
+#include "document/text_choice.h"
 #include "raster/device/device.h"
+#include "raster/picture/tdib.h"
 
 #include <optional>
 #include <string>
@@ -55,6 +57,15 @@ public:
 
     // The tool whose button is down.
     virtual Tool& DownTool() = 0;
+
+    // The fill pattern loaded with "Muster &laden" (no picture until then).
+    virtual const TDib& FillPattern() const
+    {
+        static const TDib none;
+        return none;
+    }
+    // The text dialog "Text hinzufügen"; nullopt when cancelled.
+    virtual std::optional<TextChoice> AskText() { return std::nullopt; }
 };
 
 } // namespace tapetra

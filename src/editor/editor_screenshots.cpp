@@ -88,6 +88,7 @@ void TDIBMainForm::SaveScreenshots(const TDib& picture, const QString& folder)
         grab().save(folder + "/editor-8bit.png");
     }
     SavePaintScreenshots(picture, folder);
+    SaveShapeScreenshots(picture, folder);
     SaveSelectionScreenshots(picture, folder);
     TNewForm newForm(this);
     SaveDialog(newForm, folder + "/editor-Neues-Bild.png");

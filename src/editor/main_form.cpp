@@ -2,6 +2,7 @@
 
 #include "config_bars_form.h"
 #include "editor_glyphs.h"
+#include "add_text_form.h"
 #include "jpeg_quality_form.h"
 #include "new_form.h"
 
@@ -266,6 +267,14 @@ std::optional<COLORREF> TDIBMainForm::AskColour(COLORREF colour)
 std::optional<ToolbarChoice> TDIBMainForm::AskToolbars(const ToolbarChoice& current)
 {
     TConfigBars form(current, this);
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.Chosen();
+}
+
+std::optional<TextChoice> TDIBMainForm::AskText(const TextChoice& start, TextColour& colours)
+{
+    TAddTextForm form(start, colours, this);
     if (form.exec() != QDialog::Accepted)
         return std::nullopt;
     return form.Chosen();

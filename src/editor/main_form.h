@@ -58,6 +58,8 @@ public:
     void SaveSelectionScreenshots(const TDib& picture, const QString& folder);
     // Pictures of strokes of the painting tools (part of SaveScreenshots).
     void SavePaintScreenshots(const TDib& picture, const QString& folder);
+    // Pictures of the line, shape, fill and text tools (part of SaveScreenshots).
+    void SaveShapeScreenshots(const TDib& picture, const QString& folder);
 
     DocumentView& View() { return *view_; }
     OptionPages& Options() { return *options_; }
@@ -97,6 +99,7 @@ public:
     std::optional<int> AskJpegQuality(int quality) override;
     std::optional<COLORREF> AskColour(COLORREF colour) override;
     std::optional<ToolbarChoice> AskToolbars(const ToolbarChoice& current) override;
+    std::optional<TextChoice> AskText(const TextChoice& start, TextColour& colours) override;
     bool Print() override;
     bool PrinterSetup() override;
     bool Scan() override;

@@ -216,7 +216,6 @@ TEST(CliEdit, ABadLineStopsWithItsNumberAndWritesNothing)
         {"color2 1,2", "R,G,B each"},
         {"answer maybe", "answer takes"},
         {"saveas /nowhere/x", "give the ENTRY"},
-        {"tool text\ndown 3 3", "not built yet"},
         {"menu DibInvert\nnew 10 10 24", "was not answered"},
         {"menu Neu...", "was not answered"},
     };

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tapetra::test {
@@ -68,6 +69,19 @@ public:
     }
     void ReleaseMouse() override { ++releaseCount; }
     void CursorChanged(int c) override { cursor = c; }
+
+    // The text dialog: its answers, its start choices, and a colour the
+    // next run picks with its colour button.
+    std::deque<std::optional<TextChoice>> texts;
+    std::vector<TextChoice> textStarts;
+    std::optional<COLORREF> textColour;
+    std::optional<TextChoice> AskText(const TextChoice& start, TextColour& button) override
+    {
+        textStarts.push_back(start);
+        if (textColour)
+            button.SetForeground(*std::exchange(textColour, std::nullopt));
+        return next(texts);
+    }
 
 private:
     template <typename T>

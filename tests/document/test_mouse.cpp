@@ -98,29 +98,6 @@ TEST(MouseStateMachine, ThePressTakesTheModifiersAndTheStrokeColours)
     EXPECT_EQ(e.window.releaseCount, releases);
 }
 
-TEST(MouseStateMachine, ToolsOfLaterPartsSaySoAndChangeNothing)
-{
-    EditorFixture e(PositionPicture(50, 50));
-    // The first tool whose work is not built yet.
-    const ToolInfo* later = nullptr;
-    for (const ToolInfo& t : ToolTable()) {
-        e.useTool(t.button);
-        if (!e.shell.DownTool().Ready()) {
-            later = &t;
-            break;
-        }
-    }
-    if (!later)
-        GTEST_SKIP() << "every tool is built";
-    e.press(10, 10);
-    EXPECT_NE(e.shell.StatusText(0).find(later->hint), std::string::npos) << e.shell.StatusText(0);
-    e.move(20, 20);
-    e.release(20, 20);
-    EXPECT_EQ(e.frame.UndoCount(), 0);
-    EXPECT_FALSE(e.frame.MouseIsDown);
-    EXPECT_EQ(getpixel(e.frame.Dib, 10, 10), RGB(10, 10, 77));
-}
-
 TEST(Cursor, EachToolChoosesItsCursorWhileNoDragRuns)
 {
     struct Case {

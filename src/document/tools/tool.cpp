@@ -3,11 +3,15 @@
 #include "document/document_frame.h"
 #include "brush_tool.h"
 #include "clone_tool.h"
+#include "fill_tool.h"
 #include "hand_tool.h"
+#include "line_tool.h"
 #include "pipette_tool.h"
 #include "replace_tool.h"
 #include "retouch_tool.h"
 #include "selection_tools.h"
+#include "shape_tool.h"
+#include "text_tool.h"
 #include "zoom_tool.h"
 
 #include <algorithm>
@@ -23,21 +27,6 @@ bool SameName(std::string_view a, std::string_view b)
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
-
-// A tool whose work comes with a later part of the editor: a press says so
-// in the status bar and changes nothing; its cursor is already the right one.
-class LaterTool : public Tool {
-public:
-    explicit LaterTool(ToolButton button) : Tool(button) {}
-    void Press(TMDIChild& frame, const MouseInput&) override
-    {
-        std::string text = "Das Werkzeug \"";
-        text += Info().hint;
-        text += "\" gibt es in dieser Version noch nicht.";
-        frame.Host().SetStatusText(0, text);
-    }
-    bool Ready() const override { return false; }
-};
 
 } // namespace
 
@@ -102,7 +91,10 @@ std::array<std::unique_ptr<Tool>, kToolCount> MakeTools(const EditorControls& co
         case ToolButton::CloneBtn: slot = std::make_unique<CloneTool>(controls); break;
         case ToolButton::ReplaceBtn: slot = std::make_unique<ReplaceTool>(controls); break;
         case ToolButton::RetouchBtn: slot = std::make_unique<RetouchTool>(controls); break;
-        default: slot = std::make_unique<LaterTool>(t.button); break;
+        case ToolButton::FillBtn: slot = std::make_unique<FillTool>(controls); break;
+        case ToolButton::TxtBtn: slot = std::make_unique<TextTool>(); break;
+        case ToolButton::LineBtn: slot = std::make_unique<LineTool>(controls); break;
+        case ToolButton::ShapeBtn: slot = std::make_unique<ShapeTool>(controls); break;
         }
     }
     return tools;

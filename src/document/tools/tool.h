@@ -71,8 +71,6 @@ public:
     virtual void Release(TMDIChild& /*frame*/, const MouseInput& /*in*/) {}
     // The frame's 250 ms timer.
     virtual void Timer(TMDIChild& /*frame*/) {}
-    // Whether this tool works yet; a tool that does not changes nothing.
-    virtual bool Ready() const { return true; }
 
     // The cursor while no drag runs (SetToolCursor's choice for this button).
     int Cursor(int shift, bool onSelectedPixel) const;
@@ -84,9 +82,8 @@ private:
     ToolButton button_;
 };
 
-// The tool object of every button; the tools that are not built yet say so
-// in the status bar when pressed and change nothing. The tools read their
-// options from `controls` when they act.
+// The tool object of every button. The tools read their options from
+// `controls` when they act.
 std::array<std::unique_ptr<Tool>, kToolCount> MakeTools(const EditorControls& controls);
 
 } // namespace tapetra

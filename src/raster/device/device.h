@@ -93,6 +93,7 @@ struct Font {
     int height = 0;
     bool bold = false;
     std::string face; // empty: the default sans-serif face
+    bool italic = false;
 };
 
 // A bitmap in the device's own format (compatible bitmap), for transfers

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 namespace tapetra {
 
@@ -82,7 +83,7 @@ public:
     {
         if (!library_)
             return nullptr;
-        const auto key = std::make_pair(font.face, font.bold);
+        const auto key = std::make_tuple(font.face, font.bold, font.italic);
         auto it = faces_.find(key);
         if (it == faces_.end())
             it = faces_.emplace(key, open(font)).first;
@@ -115,7 +116,7 @@ private:
     FT_Face open(const Font& font)
     {
         const std::string pattern = (font.face.empty() ? std::string("sans-serif") : font.face) +
-                                    (font.bold ? ":weight=bold" : "");
+                                    (font.bold ? ":weight=bold" : "") + (font.italic ? ":slant=italic" : "");
         FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
         if (!pat)
             return nullptr;
@@ -139,7 +140,7 @@ private:
     }
 
     FT_Library library_ = nullptr;
-    std::map<std::pair<std::string, bool>, FT_Face> faces_;
+    std::map<std::tuple<std::string, bool, bool>, FT_Face> faces_;
 };
 
 int cellHeightOf(FT_Face f, const Font& font)
