@@ -32,6 +32,7 @@ struct Shared {
     std::optional<std::string> openFile;
     std::optional<SaveChoice> saveFile;
     std::optional<int> jpegQuality;
+    std::optional<DialogValues> values; // a value dialog's controls, from the menu command's values
 
     std::optional<Answer> next()
     {
@@ -185,6 +186,21 @@ public:
         if (!shared_.dialog("\"ConfigBars\"", ok) || !ok)
             return std::nullopt;
         return current;
+    }
+
+    // A value dialog: the command's values, else the script's answer, else OK
+    // with the controls as they stand (the remembered values).
+    std::optional<DialogValues> AskValues(const ValueDialog& dialog, const DialogValues& start,
+                                          const PreviewFn&) override
+    {
+        if (auto v = std::exchange(shared_.values, std::nullopt))
+            return v;
+        if (!shared_.answers.empty()) {
+            bool ok = false;
+            if (!shared_.dialog(("\"" + std::string(dialog.caption) + "\"").c_str(), ok) || !ok)
+                return std::nullopt;
+        }
+        return start;
     }
 
     void StartTimer(EditorTimer t, int ms) override { timers[t] = {ms, now + ms}; }
@@ -373,7 +389,9 @@ bool EditScript::menu(const std::string& text, std::string& why)
     if (specs.empty())
         if (const Operation* op = FindOperation(item))
             for (const MenuCommand& c : op->menu) {
-                if (params && c.preset != StripAccelerator(*params) && !SameCaption(c.caption, *params))
+                // An item with a value dialog takes the operation's values.
+                if (params && c.preset != StripAccelerator(*params) && !SameCaption(c.caption, *params) &&
+                    !(c.preset.empty() && FindValueDialog(c.item)))
                     continue;
                 if (const MenuItemSpec* s = FindMenuSpec(c.item))
                     specs.push_back(s);
@@ -392,12 +410,24 @@ bool EditScript::menu(const std::string& text, std::string& why)
         return false;
     }
     const MenuItemSpec& spec = *specs[0];
+    // Values for a value dialog answer it: all its operations' values by the
+    // item's name or caption, one operation's by its name.
+    const ValueDialog* dialog = FindValueDialog(spec.name);
+    if (params && dialog) {
+        const Operation* named = FindOperation(item);
+        DialogValues values;
+        if (!ValuesOfParams(*dialog, named ? named->name : std::string_view{}, *params, values, why))
+            return false;
+        state_->shared.values = values;
+    }
     // Values for an item that runs its operation without a dialog are its own.
-    if (params && FindOperation(item) == nullptr) {
+    else if (params && FindOperation(item) == nullptr) {
         why = "the menu item \"" + StripAccelerator(spec.caption) + "\" has no dialog for values";
         return false;
     }
-    switch (shell_->MenuItemClick(spec.name)) {
+    const MenuResult result = shell_->MenuItemClick(spec.name);
+    state_->shared.values.reset(); // unused when the item did not run
+    switch (result) {
     case MenuResult::Done: return true;
     case MenuResult::Disabled: why = "the menu item \"" + StripAccelerator(spec.caption) + "\" is disabled"; break;
     case MenuResult::Later:

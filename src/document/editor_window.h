@@ -5,7 +5,10 @@
 // answer from their own lists.
 #pragma once
 
+#include "document/adjust_dialogs.h"
 #include "raster/device/device.h"
+
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -51,6 +54,18 @@ public:
     // The system colour dialog, starting with `colour`.
     virtual std::optional<COLORREF> AskColour(COLORREF colour) = 0;
     virtual std::optional<ToolbarChoice> AskToolbars(const ToolbarChoice& current) = 0;
+
+    // --- value dialogs of the colour and filter menus ------------------------
+    // Shows `dialog` (adjust_dialogs.h) with its controls at `start`;
+    // "&Vorschau" calls `preview` with the values shown (empty for the
+    // one-value dialogs). The values at OK; nullopt when cancelled or when the
+    // window has no such dialog.
+    using PreviewFn = std::function<void(const DialogValues&)>;
+    virtual std::optional<DialogValues> AskValues(const ValueDialog& /*dialog*/, const DialogValues& /*start*/,
+                                                  const PreviewFn& /*preview*/)
+    {
+        return std::nullopt;
+    }
 
     // --- commands only a window carries out; false when it cannot -----------
     virtual bool Print() { return false; }

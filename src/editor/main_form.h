@@ -97,6 +97,8 @@ public:
     std::optional<int> AskJpegQuality(int quality) override;
     std::optional<COLORREF> AskColour(COLORREF colour) override;
     std::optional<ToolbarChoice> AskToolbars(const ToolbarChoice& current) override;
+    std::optional<DialogValues> AskValues(const ValueDialog& dialog, const DialogValues& start,
+                                          const PreviewFn& preview) override;
     bool Print() override;
     bool PrinterSetup() override;
     bool Scan() override;
