@@ -58,6 +58,7 @@ public:
     void SaveSelectionScreenshots(const TDib& picture, const QString& folder);
     // Pictures of strokes of the painting tools (part of SaveScreenshots).
     void SavePaintScreenshots(const TDib& picture, const QString& folder);
+    void SaveValueDialogScreenshots(const TDib& picture, const QString& folder);
 
     DocumentView& View() { return *view_; }
     OptionPages& Options() { return *options_; }
