@@ -35,6 +35,7 @@ struct Shared {
     std::optional<int> jpegQuality;
     // The text command's lines: the next text dialog takes them with OK.
     std::optional<std::vector<std::string>> textLines;
+    std::optional<DialogValues> values; // a value dialog's controls, from the menu command's values
 
     std::optional<Answer> next()
     {
@@ -200,6 +201,21 @@ public:
         if (!shared_.dialog("\"ConfigBars\"", ok) || !ok)
             return std::nullopt;
         return current;
+    }
+
+    // A value dialog: the command's values, else the script's answer, else OK
+    // with the controls as they stand (the remembered values).
+    std::optional<DialogValues> AskValues(const ValueDialog& dialog, const DialogValues& start,
+                                          const PreviewFn&) override
+    {
+        if (auto v = std::exchange(shared_.values, std::nullopt))
+            return v;
+        if (!shared_.answers.empty()) {
+            bool ok = false;
+            if (!shared_.dialog(("\"" + std::string(dialog.caption) + "\"").c_str(), ok) || !ok)
+                return std::nullopt;
+        }
+        return start;
     }
 
     void StartTimer(EditorTimer t, int ms) override { timers[t] = {ms, now + ms}; }
@@ -384,7 +400,9 @@ bool EditScript::menu(const std::string& text, std::string& why)
     if (specs.empty())
         if (const Operation* op = FindOperation(item))
             for (const MenuCommand& c : op->menu) {
-                if (params && c.preset != StripAccelerator(*params) && !SameCaption(c.caption, *params))
+                // An item with a value dialog takes the operation's values.
+                if (params && c.preset != StripAccelerator(*params) && !SameCaption(c.caption, *params) &&
+                    !(c.preset.empty() && FindValueDialog(c.item)))
                     continue;
                 if (const MenuItemSpec* s = FindMenuSpec(c.item))
                     specs.push_back(s);
@@ -403,12 +421,24 @@ bool EditScript::menu(const std::string& text, std::string& why)
         return false;
     }
     const MenuItemSpec& spec = *specs[0];
+    // Values for a value dialog answer it: all its operations' values by the
+    // item's name or caption, one operation's by its name.
+    const ValueDialog* dialog = FindValueDialog(spec.name);
+    if (params && dialog) {
+        const Operation* named = FindOperation(item);
+        DialogValues values;
+        if (!ValuesOfParams(*dialog, named ? named->name : std::string_view{}, *params, values, why))
+            return false;
+        state_->shared.values = values;
+    }
     // Values for an item that runs its operation without a dialog are its own.
-    if (params && FindOperation(item) == nullptr) {
+    else if (params && FindOperation(item) == nullptr) {
         why = "the menu item \"" + StripAccelerator(spec.caption) + "\" has no dialog for values";
         return false;
     }
-    switch (shell_->MenuItemClick(spec.name)) {
+    const MenuResult result = shell_->MenuItemClick(spec.name);
+    state_->shared.values.reset(); // unused when the item did not run
+    switch (result) {
     case MenuResult::Done: return true;
     case MenuResult::Disabled: why = "the menu item \"" + StripAccelerator(spec.caption) + "\" is disabled"; break;
     case MenuResult::Later:
@@ -824,7 +854,10 @@ const char* EditCommandsUsage()
                "  answer yes|no|cancel|ok   answers the next question or dialog; an unanswered question\n"
                "                            is an error (the JPEG quality dialog takes its slider as it stands)\n"
                "  menu ITEM[=PARAMS]        a menu item by name (Farbenumkehren1), caption (Farben umkehren)\n"
-               "                            or catalogue operation (DibInvert, DibFilter=Stark Weichzeichnen)\n"
+               "                            or catalogue operation (DibInvert, DibFilter=Stark Weichzeichnen);\n"
+               "                            PARAMS answer a value dialog as apply writes them: all its\n"
+               "                            operations' by the item (HelligkeitundKontrast1=-40,150,30),\n"
+               "                            one operation's by its name (Kontrast=150)\n"
                "  undo                      \"Rückgängig\"\n"
                "  new W H BITS              \"Neu...\" with BITS 1, 4, 8 or 24\n"
                "  open FILE                 \"Öffnen...\"\n"

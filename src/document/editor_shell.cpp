@@ -283,6 +283,13 @@ MenuResult EditorShell::runMenuAction(const MenuItemSpec& spec)
     case MenuAction::PasteSelection: AlsAuswahl1Click(); return MenuResult::Done;
     case MenuAction::PasteTransparent: AlstransparenteAuswahl1Click(); return MenuResult::Done;
     case MenuAction::ClearClipboard: Zwischenablagelschen1Click(); return MenuResult::Done;
+    case MenuAction::ValueDialog:
+        if (const ValueDialog* d = FindValueDialog(spec.name)) {
+            ValueDialogClick(*d);
+            return MenuResult::Done;
+        }
+        sayLater(spec);
+        return MenuResult::Later;
     case MenuAction::Catalogue: return runCatalogueItem(spec);
     case MenuAction::Later: sayLater(spec); return MenuResult::Later;
     }

@@ -123,6 +123,11 @@ public:
     void PasteAlsAuswahl(bool transparent);
     void Zwischenablagelschen1Click();
 
+    // --- value dialogs of the colour menus (colour_filter_commands.cpp) --------
+    // The dialog's protocol: remembered values, a backup for "&Vorschau" and
+    // cancel, one undo step before the operations at OK.
+    void ValueDialogClick(const ValueDialog& dialog);
+
     // --- file commands ----------------------------------------------------------
     // "Änderungen in NAME speichern?": true when the command may go on.
     bool SavePrompt();
@@ -175,6 +180,9 @@ private:
     bool saveTo(const std::string& path, int fileType);
     bool askJpegQuality();
     void startColourTimer();
+    OpContext operationContext();
+    void runCalls(const std::vector<OpCall>& calls);
+    void pictureChanged();
 
     EditorWindow& window_;
     SettingsStore& settings_;

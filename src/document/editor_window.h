@@ -5,8 +5,11 @@
 // answer from their own lists.
 #pragma once
 
+#include "document/adjust_dialogs.h"
 #include "document/text_choice.h"
 #include "raster/device/device.h"
+
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -64,6 +67,18 @@ public:
     // The text dialog TAddTextForm, starting from `start`; `colours` shows
     // and sets the foreground colour from its colour button.
     virtual std::optional<TextChoice> AskText(const TextChoice& /*start*/, TextColour& /*colours*/)
+    {
+        return std::nullopt;
+    }
+
+    // --- value dialogs of the colour and filter menus ------------------------
+    // Shows `dialog` (adjust_dialogs.h) with its controls at `start`;
+    // "&Vorschau" calls `preview` with the values shown (empty for the
+    // one-value dialogs). The values at OK; nullopt when cancelled or when the
+    // window has no such dialog.
+    using PreviewFn = std::function<void(const DialogValues&)>;
+    virtual std::optional<DialogValues> AskValues(const ValueDialog& /*dialog*/, const DialogValues& /*start*/,
+                                                  const PreviewFn& /*preview*/)
     {
         return std::nullopt;
     }

@@ -137,12 +137,12 @@ std::vector<MenuItemSpec> BuildTable()
     t.push_back(Item("Farben1", "Anpassen1", "&Anpassen", {}, "Verändert wichtige Eigenschaften der Bildfarbe",
                      A::Submenu));
     t.push_back(Item("Anpassen1", "HelligkeitundKontrast1", "&Helligkeit, Kontrast und Sättigung...", {}, {},
-                     A::Later));
-    t.push_back(Item("Anpassen1", "GammaKorrektion1", "Gamma  &Korrektur...", {}, {}, A::Later));
-    t.push_back(Item("Anpassen1", "GlanzlichtMitteSchatten1", "&Glanzlicht, Mitte, Schatten...", {}, {}, A::Later));
-    t.push_back(Item("Anpassen1", "RotGrnBlau1", "&Rot/Grün/Blau...", {}, {}, A::Later));
+                     A::ValueDialog));
+    t.push_back(Item("Anpassen1", "GammaKorrektion1", "Gamma  &Korrektur...", {}, {}, A::ValueDialog));
+    t.push_back(Item("Anpassen1", "GlanzlichtMitteSchatten1", "&Glanzlicht, Mitte, Schatten...", {}, {}, A::ValueDialog));
+    t.push_back(Item("Anpassen1", "RotGrnBlau1", "&Rot/Grün/Blau...", {}, {}, A::ValueDialog));
     t.push_back(Item("Farben1", "Colorieren1", "&Colorieren...", "Shift+Alt+L", "Macht ein Schwarz-Weiß Bild farbig",
-                     A::Later));
+                     A::ValueDialog));
     t.push_back(Item("Farben1", "Graustufen1", "&Graustufen", {}, "Nimmt einem farbiges Bild die Farbe",
                      A::Catalogue));
     t.push_back(Item("Farben1", "HistogramFunktionen1", "&Farbverteilung optimieren", {},
@@ -150,9 +150,9 @@ std::vector<MenuItemSpec> BuildTable()
     t.push_back(Item("Farben1", "Farbenumkehren1", "Farben &umkehren", {}, "Aus hell wird dunkel und umgekehrt",
                      A::Catalogue));
     t.push_back(Item("Farben1", "Tiefebeschrnken1", "Tiefe &beschränken...", "Shift+Alt+Z",
-                     "Beschränkt die Anzahl der Bits pro Pixel", A::Later));
+                     "Beschränkt die Anzahl der Bits pro Pixel", A::ValueDialog));
     t.push_back(Item("Farben1", "Solarisieren1", "S&olarisieren...", {},
-                     "Kehrt die Farben ab einer bestimmten Helligkeit um", A::Later));
+                     "Kehrt die Farben ab einer bestimmten Helligkeit um", A::ValueDialog));
     t.push_back(Item("Farben1", "PaletteladenBildanpassen1", "&Palette laden + Bild anpassen...", "Shift+Alt+O",
                      "Lädt eine andere Farbpalette", A::Later, true));
     t.push_back(Item("Farben1", "Paletteladen1", "Palette &laden...", {},

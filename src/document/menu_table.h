@@ -39,6 +39,7 @@ enum class MenuAction {
     PasteSelection,   // "Als neue &Auswahl"
     PasteTransparent, // "Als &transparente Auswahl"
     ClearClipboard,   // "&Zwischenablage löschen"
+    ValueDialog,   // a value dialog of adjust_dialogs.h, then its operations
     Catalogue,     // its operation of the operation catalogue, without a dialog
     Later,         // comes with a later part of the editor: says so, changes nothing
 };

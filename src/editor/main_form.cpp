@@ -1,6 +1,7 @@
 #include "main_form.h"
 
 #include "config_bars_form.h"
+#include "dialogs/value_form.h"
 #include "editor_glyphs.h"
 #include "add_text_form.h"
 #include "jpeg_quality_form.h"
@@ -278,6 +279,15 @@ std::optional<TextChoice> TDIBMainForm::AskText(const TextChoice& start, TextCol
     if (form.exec() != QDialog::Accepted)
         return std::nullopt;
     return form.Chosen();
+}
+
+std::optional<DialogValues> TDIBMainForm::AskValues(const ValueDialog& dialog, const DialogValues& start,
+                                                    const PreviewFn& preview)
+{
+    TValueForm form(dialog, start, preview, this);
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.Values();
 }
 
 bool TDIBMainForm::Print()

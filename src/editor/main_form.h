@@ -60,6 +60,7 @@ public:
     void SavePaintScreenshots(const TDib& picture, const QString& folder);
     // Pictures of the line, shape, fill and text tools (part of SaveScreenshots).
     void SaveShapeScreenshots(const TDib& picture, const QString& folder);
+    void SaveValueDialogScreenshots(const TDib& picture, const QString& folder);
 
     DocumentView& View() { return *view_; }
     OptionPages& Options() { return *options_; }
@@ -100,6 +101,8 @@ public:
     std::optional<COLORREF> AskColour(COLORREF colour) override;
     std::optional<ToolbarChoice> AskToolbars(const ToolbarChoice& current) override;
     std::optional<TextChoice> AskText(const TextChoice& start, TextColour& colours) override;
+    std::optional<DialogValues> AskValues(const ValueDialog& dialog, const DialogValues& start,
+                                          const PreviewFn& preview) override;
     bool Print() override;
     bool PrinterSetup() override;
     bool Scan() override;

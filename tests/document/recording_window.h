@@ -5,6 +5,7 @@
 #include "document/editor_shell.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +22,16 @@ public:
     std::deque<std::optional<int>> jpegQualities; // nullopt: cancel; an empty list: OK as shown
     std::deque<std::optional<COLORREF>> colours;
     std::deque<std::optional<ToolbarChoice>> toolbars;
+
+    // A value dialog's answer: the "&Vorschau" clicks with their values, then
+    // OK with `ok` or cancel (nullopt).
+    struct ValueAnswer {
+        std::vector<DialogValues> previews;
+        std::optional<DialogValues> ok;
+    };
+    std::deque<ValueAnswer> valueAnswers;    // an empty list: cancel
+    std::vector<DialogValues> valueStarts;   // the controls each value dialog started with
+    std::vector<TDib> previewPictures;       // the picture after each preview
 
     std::vector<int> jpegDialogStarts;   // the slider's start value each time the dialog showed
     std::vector<COLORREF> colourStarts;  // the colour dialog's start colour
@@ -50,6 +61,26 @@ public:
         return next(colours);
     }
     std::optional<ToolbarChoice> AskToolbars(const ToolbarChoice&) override { return next(toolbars); }
+    std::optional<DialogValues> AskValues(const ValueDialog&, const DialogValues& start,
+                                          const PreviewFn& preview) override
+    {
+        valueStarts.push_back(start);
+        if (valueAnswers.empty()) {
+            ++dialogsUnanswered;
+            return std::nullopt;
+        }
+        ValueAnswer a = valueAnswers.front();
+        valueAnswers.pop_front();
+        for (const DialogValues& v : a.previews) {
+            if (preview)
+                preview(v);
+            if (previewShows)
+                previewPictures.push_back(previewShows());
+        }
+        return a.ok;
+    }
+    // Takes a copy of the picture after each preview, when set.
+    std::function<TDib()> previewShows;
 
     void StartTimer(EditorTimer t, int ms) override
     {
