@@ -32,6 +32,7 @@ struct Shared {
     std::optional<std::string> openFile;
     std::optional<SaveChoice> saveFile;
     std::optional<int> jpegQuality;
+    std::optional<OpCall> operation; // the values of a dialog of a catalogue operation
 
     std::optional<Answer> next()
     {
@@ -185,6 +186,22 @@ public:
         if (!shared_.dialog("\"ConfigBars\"", ok) || !ok)
             return std::nullopt;
         return current;
+    }
+
+    // The values the command gave, shown once through "&Vorschau" where the
+    // dialog has one, then OK; without values only a cancel answers.
+    std::optional<OpCall> AskOperation(const OperationDialog& d) override
+    {
+        if (auto c = std::exchange(shared_.operation, std::nullopt)) {
+            if (d.preview)
+                d.preview(*c);
+            return c;
+        }
+        const std::string what = "of \"" + std::string(d.item) + "\"";
+        bool ok = false;
+        if (shared_.dialog(what.c_str(), ok) && ok)
+            shared_.error = "the dialog " + what + " takes its values from the command: menu ITEM=VALUES";
+        return std::nullopt;
     }
 
     void StartTimer(EditorTimer t, int ms) override { timers[t] = {ms, now + ms}; }
@@ -373,9 +390,12 @@ bool EditScript::menu(const std::string& text, std::string& why)
     if (specs.empty())
         if (const Operation* op = FindOperation(item))
             for (const MenuCommand& c : op->menu) {
-                if (params && c.preset != StripAccelerator(*params) && !SameCaption(c.caption, *params))
+                const MenuItemSpec* s = FindMenuSpec(c.item);
+                // A dialog takes any values; an item with fixed values only its own.
+                const bool dialog = s && s->action == MenuAction::Geometry;
+                if (params && !dialog && c.preset != StripAccelerator(*params) && !SameCaption(c.caption, *params))
                     continue;
-                if (const MenuItemSpec* s = FindMenuSpec(c.item))
+                if (s)
                     specs.push_back(s);
             }
     specs.erase(std::remove_if(specs.begin(), specs.end(),
@@ -392,8 +412,19 @@ bool EditScript::menu(const std::string& text, std::string& why)
         return false;
     }
     const MenuItemSpec& spec = *specs[0];
-    // Values for an item that runs its operation without a dialog are its own.
-    if (params && FindOperation(item) == nullptr) {
+    // A dialog's values: "OP=VALUES" as the command gave them, or the values after the item's name.
+    const bool byOperation = FindMenuSpec(item) == nullptr && FindOperation(item) != nullptr;
+    const std::optional<std::string> answer = byOperation ? std::optional<std::string>(Trimmed(text)) : params;
+    state_->shared.operation.reset();
+    if (answer && spec.action == MenuAction::Geometry) {
+        std::string error;
+        state_->shared.operation = ParseDialogAnswer(spec.name, *answer, error);
+        if (!state_->shared.operation) {
+            why = error;
+            return false;
+        }
+    } else if (params && !byOperation) {
+        // Values for an item that runs its operation without a dialog are its own.
         why = "the menu item \"" + StripAccelerator(spec.caption) + "\" has no dialog for values";
         return false;
     }

@@ -5,6 +5,7 @@
 // answer from their own lists.
 #pragma once
 
+#include "document/operation_dialog.h"
 #include "raster/device/device.h"
 
 #include <optional>
@@ -51,6 +52,11 @@ public:
     // The system colour dialog, starting with `colour`.
     virtual std::optional<COLORREF> AskColour(COLORREF colour) = 0;
     virtual std::optional<ToolbarChoice> AskToolbars(const ToolbarChoice& current) = 0;
+
+    // --- dialogs of catalogue operations (geometry, effects, depth) -----------
+    // The dialog of `dialog.item`; the call the user chose, nullopt when
+    // cancelled or when the window has no such dialog.
+    virtual std::optional<OpCall> AskOperation(const OperationDialog& /*dialog*/) { return std::nullopt; }
 
     // --- commands only a window carries out; false when it cannot -----------
     virtual bool Print() { return false; }

@@ -88,20 +88,20 @@ std::vector<MenuItemSpec> BuildTable()
     // "B&ild"
     t.push_back(Item({}, "Bild1", "B&ild", {}, {}, A::Submenu));
     t.push_back(Item("Bild1", "Horizontalspiegeln1", "&Horizontal spiegeln", "Ctrl+I",
-                     "Spiegelt das Bild an einer horizontalen Geraden", A::Later));
+                     "Spiegelt das Bild an einer horizontalen Geraden", A::Geometry));
     t.push_back(Item("Bild1", "Vertikalspiegeln1", "&Vertikal spiegeln", "Ctrl+M",
-                     "Spiegelt das Bild an einer vertikalen Geraden", A::Later));
-    t.push_back(Item("Bild1", "Rotieren1", "&Rotieren...", "Ctrl+R", "Rotiert das Bild", A::Later));
-    t.push_back(Item("Bild1", "Randhinzufgen1", "R&and hinzufügen...", {}, "Fügt einen Rand hinzu", A::Later, true));
+                     "Spiegelt das Bild an einer vertikalen Geraden", A::Geometry));
+    t.push_back(Item("Bild1", "Rotieren1", "&Rotieren...", "Ctrl+R", "Rotiert das Bild", A::Geometry));
+    t.push_back(Item("Bild1", "Randhinzufgen1", "R&and hinzufügen...", {}, "Fügt einen Rand hinzu", A::Geometry, true));
     t.push_back(Item("Bild1", "Rahmenvergrern1", "&Leinwandgröße ändern...", {}, "Ändert die Größe des Bildes",
-                     A::Later));
+                     A::Geometry));
     t.push_back(Item("Bild1", "ZurAuswahlverkleinern1", "Zur Auswahl ver&kleinern", "Shift+Alt+S",
-                     "Lässt nur die Auswahl übrig", A::Later));
+                     "Lässt nur die Auswahl übrig", A::Geometry));
     t.push_back(Item("Bild1", "Grendern1", "&Größe ändern...", "Shift+Alt+R", "Vergrößert oder verkleinert das Bild",
                      A::Later));
     t.push_back(Item("Bild1", "Deformationen1", "&Deformationen", {}, "Deformiert das Bild", A::Submenu, true));
-    t.push_back(Item("Deformationen1", "Perspektive1", "&Perspektive/Schrägstellen...", {}, {}, A::Later));
-    t.push_back(Item("Deformationen1", "Wlben1", "&Wölben...", {}, {}, A::Later));
+    t.push_back(Item("Deformationen1", "Perspektive1", "&Perspektive/Schrägstellen...", {}, {}, A::Geometry));
+    t.push_back(Item("Deformationen1", "Wlben1", "&Wölben...", {}, {}, A::Geometry));
     t.push_back(Item("Bild1", "Effekte1", "E&ffekte", {}, "Wendet spezielle Effekte auf die Auswahl an", A::Submenu));
     t.push_back(Item("Effekte1", "Druckknopferstellen1", "Druckknopf erstellen...", {}, {}, A::Later));
     t.push_back(Item("Effekte1", "Schattenhinzufgen1", "&Schatten hinzufügen...", {}, {}, A::Later));

@@ -40,6 +40,7 @@ enum class MenuAction {
     PasteTransparent, // "Als &transparente Auswahl"
     ClearClipboard,   // "&Zwischenablage löschen"
     Catalogue,     // its operation of the operation catalogue, without a dialog
+    Geometry,      // a handler of geometry_commands.cpp, found by the item's name (dialogs, floating variants)
     Later,         // comes with a later part of the editor: says so, changes nothing
 };
 
