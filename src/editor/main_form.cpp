@@ -271,6 +271,13 @@ std::optional<ToolbarChoice> TDIBMainForm::AskToolbars(const ToolbarChoice& curr
     return form.Chosen();
 }
 
+std::optional<OpCall> TDIBMainForm::AskOperation(const OperationDialog& dialog)
+{
+    if (IsGeometryDialog(dialog.item))
+        return AskGeometryDialog(this, dialog, geometryDialogs_);
+    return std::nullopt;
+}
+
 bool TDIBMainForm::Print()
 {
     Drucken1Click();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "colour_panel_widget.h"
+#include "dialogs/geometry_dialogs.h"
 #include "document_view.h"
 #include "option_pages.h"
 #include "qt_clipboard.h"
@@ -97,6 +98,8 @@ public:
     std::optional<int> AskJpegQuality(int quality) override;
     std::optional<COLORREF> AskColour(COLORREF colour) override;
     std::optional<ToolbarChoice> AskToolbars(const ToolbarChoice& current) override;
+    // --- dialogs of catalogue operations -------------------------------------
+    std::optional<OpCall> AskOperation(const OperationDialog& dialog) override;
     bool Print() override;
     bool PrinterSetup() override;
     bool Scan() override;
@@ -137,6 +140,7 @@ private:
     void scanFrom(const QString& name, const QString& label);
     QTimer& timer(EditorTimer t) { return t == EditorTimer::Timer1 ? timer1_ : acolTimer_; }
 
+    GeometryDialogMemory geometryDialogs_; // what the geometry dialogs remember
     QtSettingsStore settings_;
     QtClipboard clipboard_;
     std::unique_ptr<QtPrinter> ownPrinter_;
