@@ -392,7 +392,7 @@ bool EditScript::menu(const std::string& text, std::string& why)
             for (const MenuCommand& c : op->menu) {
                 const MenuItemSpec* s = FindMenuSpec(c.item);
                 // A dialog takes any values; an item with fixed values only its own.
-                const bool dialog = s && s->action == MenuAction::Geometry;
+                const bool dialog = s && s->action == MenuAction::OwnHandler;
                 if (params && !dialog && c.preset != StripAccelerator(*params) && !SameCaption(c.caption, *params))
                     continue;
                 if (s)
@@ -416,7 +416,7 @@ bool EditScript::menu(const std::string& text, std::string& why)
     const bool byOperation = FindMenuSpec(item) == nullptr && FindOperation(item) != nullptr;
     const std::optional<std::string> answer = byOperation ? std::optional<std::string>(Trimmed(text)) : params;
     state_->shared.operation.reset();
-    if (answer && spec.action == MenuAction::Geometry) {
+    if (answer && spec.action == MenuAction::OwnHandler) {
         std::string error;
         state_->shared.operation = ParseDialogAnswer(spec.name, *answer, error);
         if (!state_->shared.operation) {

@@ -284,7 +284,7 @@ MenuResult EditorShell::runMenuAction(const MenuItemSpec& spec)
     case MenuAction::PasteTransparent: AlstransparenteAuswahl1Click(); return MenuResult::Done;
     case MenuAction::ClearClipboard: Zwischenablagelschen1Click(); return MenuResult::Done;
     case MenuAction::Catalogue: return runCatalogueItem(spec);
-    case MenuAction::Geometry: return runGeometryItem(spec);
+    case MenuAction::OwnHandler: return runOwnHandlerItem(spec);
     case MenuAction::Later: sayLater(spec); return MenuResult::Later;
     }
     return MenuResult::Unknown;

@@ -134,6 +134,9 @@ public:
     // The deformation dialogs with their preview.
     void Perspektive1Click() { runPreviewDialog("Perspektive1"); }
     void Wlben1Click() { runPreviewDialog("Wlben1"); }
+    // The effect dialogs (effect_commands.cpp): on OK an undo step, then the
+    // effect on the selection or the whole picture.
+    void runEffectDialog(std::string_view item);
     // Installs a picture of another size: an undo step, the picture, an
     // empty selection of its size, the zoom re-applied.
     void SetNewSizedDib(TDib picture);
@@ -180,7 +183,7 @@ public:
 private:
     MenuResult runMenuAction(const MenuItemSpec& spec);
     MenuResult runCatalogueItem(const MenuItemSpec& spec);
-    MenuResult runGeometryItem(const MenuItemSpec& spec);
+    MenuResult runOwnHandlerItem(const MenuItemSpec& spec);
     // Runs a checked call on `target` with the document's selection,
     // background colour, seed and the progress bar.
     OpOutcome runCall(const OpCall& call, TDib& target, const TDib* mask);

@@ -56,7 +56,7 @@ bool IsQuarterTurn(const OpCall& call)
 
 } // namespace
 
-MenuResult EditorShell::runGeometryItem(const MenuItemSpec& spec)
+MenuResult EditorShell::runOwnHandlerItem(const MenuItemSpec& spec)
 {
     const std::string_view n = spec.name;
     if (n == "Horizontalspiegeln1" || n == "Vertikalspiegeln1")
@@ -73,6 +73,9 @@ MenuResult EditorShell::runGeometryItem(const MenuItemSpec& spec)
         Perspektive1Click();
     else if (n == "Wlben1")
         Wlben1Click();
+    else if (n == "Schattenhinzufgen1" || n == "Druckknopferstellen1" || n == "MosaikEffekt1" || n == "Hinzufgen1" ||
+             n == "Entfernen1")
+        runEffectDialog(n);
     else
         return MenuResult::Unknown;
     return MenuResult::Done;

@@ -40,7 +40,7 @@ enum class MenuAction {
     PasteTransparent, // "Als &transparente Auswahl"
     ClearClipboard,   // "&Zwischenablage löschen"
     Catalogue,     // its operation of the operation catalogue, without a dialog
-    Geometry,      // a handler of geometry_commands.cpp, found by the item's name (dialogs, floating variants)
+    OwnHandler,    // a handler of the shell found by the item's name: geometry (with the floating variants), effects
     Later,         // comes with a later part of the editor: says so, changes nothing
 };
 

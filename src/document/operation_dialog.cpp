@@ -16,7 +16,8 @@ std::optional<OpCall> ParseDialogAnswer(std::string_view item, std::string_view 
 {
     const std::vector<MenuHit> hits = FindMenuItem(item);
     if (hits.empty()) {
-        error = "the menu item \"" + std::string(item) + "\" runs no catalogue operation";
+        error = "the menu item \"";
+        error.append(item).append("\" runs no catalogue operation");
         return std::nullopt;
     }
     OpCall call;
@@ -28,16 +29,19 @@ std::optional<OpCall> ParseDialogAnswer(std::string_view item, std::string_view 
         return call;
     }
     if (hits.size() != 1) {
-        error = "the dialog of \"" + std::string(item) + "\" answers with one of:";
+        error = "the dialog of \"";
+        error.append(item).append("\" answers with one of:");
         for (const MenuHit& h : hits)
-            error += " " + std::string(h.op->name);
+            error.append(" ").append(h.op->name);
         error += "; write OP=VALUES";
         return std::nullopt;
     }
     call.op = hits[0].op;
     if (!ParseArgs(*call.op, text, call.args, error))
         return std::nullopt;
-    call.text = std::string(call.op->name) + (text.empty() ? "" : "=" + std::string(text));
+    call.text = std::string(call.op->name);
+    if (!text.empty())
+        call.text.append("=").append(text);
     return call;
 }
 

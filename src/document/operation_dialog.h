@@ -20,6 +20,9 @@ struct OperationDialog {
     // Shows the call's result on the document, computed from the picture as
     // it was when the dialog opened; empty for dialogs without a preview.
     std::function<void(const OpCall&)> preview;
+    // The document's foreground and background colours as shown (red,
+    // green, blue), for the dialogs that offer them.
+    COLORREF foreground = 0, background = 0;
 };
 
 // Whether the menu item runs the operation (one of the operations a dialog

@@ -275,6 +275,8 @@ std::optional<OpCall> TDIBMainForm::AskOperation(const OperationDialog& dialog)
 {
     if (IsGeometryDialog(dialog.item))
         return AskGeometryDialog(this, dialog, geometryDialogs_);
+    if (IsEffectDialog(dialog.item))
+        return AskEffectDialog(this, dialog, settings_);
     return std::nullopt;
 }
 

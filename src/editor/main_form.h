@@ -7,6 +7,7 @@
 #pragma once
 
 #include "colour_panel_widget.h"
+#include "dialogs/effect_dialogs.h"
 #include "dialogs/geometry_dialogs.h"
 #include "document_view.h"
 #include "option_pages.h"

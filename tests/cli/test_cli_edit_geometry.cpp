@@ -1,4 +1,4 @@
-// tapetra-cli edit with the "B&ild" menu's geometry: a dialog answered with
+// tapetra-cli edit with the "B&ild" menu's geometry and the effects: a dialog answered with
 // OP=VALUES gives the pixels of `apply OP=VALUES`, and one undo restores the
 // picture; the mirrors and turns of a floating selection work on its block.
 #include "operations/operation_catalogue.h"
@@ -69,6 +69,11 @@ TEST(CliEditGeometry, MenuWithValuesGivesThePixelsOfApplyAndUndoRestores)
         {"Woelben=0.4,both", "Woelben=0.4,both", ""},
         {"Perspektive=60,persp,v", "Perspektive=60,persp,v", kSelect},
         {"Zur Auswahl verkleinern", "CropToMask", kSelect},
+        {"MosaikEffekt=3,5", "MosaikEffekt=3,5", ""},
+        {"Hinzufgen1=40,30,99", "AddNoise=40,30,99", kSelect},
+        {"DelNoise=20", "DelNoise=20", ""},
+        {"DrawShadow=4,-3,20,30,10,20,30", "DrawShadow=4,-3,20,30,10,20,30", kSelect},
+        {"Druckknopferstellen1=6,15,fade,200,100,0", "Buttonize=6,15,fade,200,100,0", kSelect},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);

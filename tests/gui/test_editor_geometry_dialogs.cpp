@@ -1,4 +1,4 @@
-// The geometry dialogs of the editor window on the offscreen platform: their
+// The geometry and effect dialogs of the editor window on the offscreen platform: their
 // controls and defaults, what they remember, "&Vorschau" and cancel leaving
 // the picture as it was, and OK giving the catalogue operation's result with
 // one undo step.
@@ -13,9 +13,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -239,4 +241,73 @@ TEST(GeometryDialogs, BulgeResetsToItsDefaultAndAppliesOnOk)
     EXPECT_EQ(e.frame().UndoCount(), 1);
     e.window->Action("Rckgngig1")->trigger();
     EXPECT_TRUE(Same(e.frame().Dib, before));
+}
+
+TEST(EffectDialogs, ShadowOffersTheDocumentColoursAndEnablesBlurByDepth)
+{
+    Editor e;
+    e.load(PositionPicture(40, 30));
+    e.frame().setcol2(static_cast<int>(RGB(9, 8, 7)));
+    e.window->Shell().Allesauswhlen1Click();
+    const TDib before = MakeDIBCopy(e.frame().Dib);
+    const int steps = e.frame().UndoCount();
+    e.run("Schattenhinzufgen1", [](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), "Schatten hinzufügen");
+        auto* colour = Find<QComboBox>(d, "ColorBox");
+        EXPECT_EQ(colour->currentText(), "Hintergrundfarbe");
+        EXPECT_EQ(colour->count(), 7);
+        EXPECT_TRUE(Find<QSpinBox>(d, "BlurEd")->isEnabled());
+        Find<QSpinBox>(d, "HorzEd")->setValue(-6);
+        ClickButton(d, "OKBtn");
+    });
+    TDib want = MakeDIBCopy(before);
+    OpCall call;
+    std::string error;
+    ASSERT_TRUE(ParseOperation("DrawShadow=-6,5,10,10,9,8,7", call, error)) << error;
+    OpContext context;
+    context.mask = &e.frame().SelDib;
+    RunOperation(call, want, context);
+    EXPECT_TRUE(Same(e.frame().Dib, want));
+    EXPECT_EQ(e.frame().UndoCount(), std::min(steps + 1, 3));
+
+    e.load(MakePicture(20, 10, 8, [](int x, int) { return static_cast<std::uint32_t>(x); }));
+    e.window->Shell().Allesauswhlen1Click();
+    e.run("Schattenhinzufgen1", [](QWidget* d) {
+        EXPECT_FALSE(Find<QSpinBox>(d, "BlurEd")->isEnabled());
+        EXPECT_FALSE(Find<QSpinBox>(d, "TransEd")->isEnabled());
+        ClickButton(d, "CancelBtn");
+    });
+}
+
+TEST(EffectDialogs, ButtonKeepsItsBorderChoiceAndMosaicCancelsCleanly)
+{
+    QSettings().remove("Pinselwerk/TButtonForm");
+    Editor e;
+    e.load(PositionPicture(40, 30));
+    e.window->Shell().Allesauswhlen1Click();
+    e.run("Druckknopferstellen1", [](QWidget* d) {
+        EXPECT_TRUE(Find<QRadioButton>(d, "SolidCheck")->isChecked());
+        Find<QRadioButton>(d, "TransCheck")->setChecked(true);
+        ClickButton(d, "OKBtn");
+    });
+    e.run("Druckknopferstellen1", [](QWidget* d) {
+        EXPECT_TRUE(Find<QRadioButton>(d, "TransCheck")->isChecked());
+        ClickButton(d, "CancelBtn");
+    });
+    e.window->Shell().Nichtauswhlen1Click();
+    const TDib before = MakeDIBCopy(e.frame().Dib);
+    const int steps = e.frame().UndoCount();
+    e.run("MosaikEffekt1", [](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), "Mosaik Effekt...");
+        Find<QSpinBox>(d, "BreitEd")->setValue(7);
+        ClickButton(d, "CancelBtn");
+    });
+    EXPECT_TRUE(Same(e.frame().Dib, before));
+    EXPECT_EQ(e.frame().UndoCount(), steps);
+    e.run("MosaikEffekt1", [](QWidget* d) {
+        EXPECT_EQ(Find<QSpinBox>(d, "BreitEd")->value(), 4); // remembers nothing
+        Find<QSpinBox>(d, "HochEd")->setValue(6);
+        ClickButton(d, "OKBtn");
+    });
+    EXPECT_TRUE(Same(e.frame().Dib, Expected(before, "MosaikEffekt=4,6", 0)));
 }
