@@ -131,6 +131,8 @@ public:
     void Randhinzufgen1Click();
     void Rahmenvergrern1Click();
     void ZurAuswahlverkleinern1Click();
+    // "&Größe ändern...": the dialog's size, merging a floating selection first.
+    void Grendern1Click();
     // The deformation dialogs with their preview.
     void Perspektive1Click() { runPreviewDialog("Perspektive1"); }
     void Wlben1Click() { runPreviewDialog("Wlben1"); }

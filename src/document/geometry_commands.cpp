@@ -67,6 +67,8 @@ MenuResult EditorShell::runOwnHandlerItem(const MenuItemSpec& spec)
         Randhinzufgen1Click();
     else if (n == "Rahmenvergrern1")
         Rahmenvergrern1Click();
+    else if (n == "Grendern1")
+        Grendern1Click();
     else if (n == "ZurAuswahlverkleinern1")
         ZurAuswahlverkleinern1Click();
     else if (n == "Perspektive1")
@@ -253,6 +255,24 @@ void EditorShell::Rahmenvergrern1Click()
     const OpOutcome outcome = runCall(*call, canvas, nullptr);
     if (outcome.status == OpStatus::Done)
         SetNewSizedDib(std::move(canvas));
+    else
+        showFailure(*call, outcome);
+    afterPictureChange();
+}
+
+void EditorShell::Grendern1Click()
+{
+    if (!frame_.Dib.Bits)
+        return;
+    OperationDialog dialog{"Grendern1", DibWidth(frame_.Dib), DibHeight(frame_.Dib), DibBitCount(frame_.Dib), {}};
+    const std::optional<OpCall> call = window_.AskOperation(dialog);
+    if (!call || !call->op || call->op->name != "Resize")
+        return;
+    frame_.FinishDraging();
+    TDib resized = frame_.Dib;
+    const OpOutcome outcome = runCall(*call, resized, nullptr);
+    if (outcome.status == OpStatus::Done)
+        SetNewSizedDib(std::move(resized));
     else
         showFailure(*call, outcome);
     afterPictureChange();

@@ -98,7 +98,7 @@ std::vector<MenuItemSpec> BuildTable()
     t.push_back(Item("Bild1", "ZurAuswahlverkleinern1", "Zur Auswahl ver&kleinern", "Shift+Alt+S",
                      "Lässt nur die Auswahl übrig", A::OwnHandler));
     t.push_back(Item("Bild1", "Grendern1", "&Größe ändern...", "Shift+Alt+R", "Vergrößert oder verkleinert das Bild",
-                     A::Later));
+                     A::OwnHandler));
     t.push_back(Item("Bild1", "Deformationen1", "&Deformationen", {}, "Deformiert das Bild", A::Submenu, true));
     t.push_back(Item("Deformationen1", "Perspektive1", "&Perspektive/Schrägstellen...", {}, {}, A::OwnHandler));
     t.push_back(Item("Deformationen1", "Wlben1", "&Wölben...", {}, {}, A::OwnHandler));

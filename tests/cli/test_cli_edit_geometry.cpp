@@ -69,6 +69,8 @@ TEST(CliEditGeometry, MenuWithValuesGivesThePixelsOfApplyAndUndoRestores)
         {"Woelben=0.4,both", "Woelben=0.4,both", ""},
         {"Perspektive=60,persp,v", "Perspektive=60,persp,v", kSelect},
         {"Zur Auswahl verkleinern", "CropToMask", kSelect},
+        {"Resize=70,30,1", "Resize=70,30,1", ""},
+        {"Grendern1=20,40,0", "Resize=20,40,0", kSelect},
         {"MosaikEffekt=3,5", "MosaikEffekt=3,5", ""},
         {"Hinzufgen1=40,30,99", "AddNoise=40,30,99", kSelect},
         {"DelNoise=20", "DelNoise=20", ""},

@@ -82,6 +82,9 @@ TEST(GeometryItems, UndoStepsAndResultOfEveryItemWithoutSelection)
         {"Perspektive1", {"Perspektive=80,persp,h", "Perspektive=-20,skew,h"}, std::nullopt, 0, false},
         {"Wlben1", {"Woelben=0.3,both"}, "Woelben=2.5,h", 1, true},
         {"Wlben1", {"Woelben=0.3,both"}, std::nullopt, 0, false},
+        {"Grendern1", {}, "Resize=50,9,1", 1, true},
+        {"Grendern1", {}, "Resize=62,34,1", 1, true},
+        {"Grendern1", {}, std::nullopt, 0, false},
         {"ZurAuswahlverkleinern1", {}, "", 0, false}, // needs a selection
     };
     for (const ItemCase& c : cases) {
