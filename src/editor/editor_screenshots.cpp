@@ -89,6 +89,7 @@ void TDIBMainForm::SaveScreenshots(const TDib& picture, const QString& folder)
     }
     SavePaintScreenshots(picture, folder);
     SaveSelectionScreenshots(picture, folder);
+    SaveGeometryScreenshots(picture, folder);
     TNewForm newForm(this);
     SaveDialog(newForm, folder + "/editor-Neues-Bild.png");
     TJPEGQForm jpeg(75, this);

@@ -60,6 +60,8 @@ public:
     void SaveSelectionScreenshots(const TDib& picture, const QString& folder);
     // Pictures of strokes of the painting tools (part of SaveScreenshots).
     void SavePaintScreenshots(const TDib& picture, const QString& folder);
+    // The geometry dialogs with their preview (part of SaveScreenshots).
+    void SaveGeometryScreenshots(const TDib& picture, const QString& folder);
 
     DocumentView& View() { return *view_; }
     OptionPages& Options() { return *options_; }
