@@ -36,6 +36,7 @@ struct Shared {
     // The text command's lines: the next text dialog takes them with OK.
     std::optional<std::vector<std::string>> textLines;
     std::optional<DialogValues> values; // a value dialog's controls, from the menu command's values
+    std::optional<OpCall> operation; // the values of a dialog of a catalogue operation
 
     std::optional<Answer> next()
     {
@@ -216,6 +217,22 @@ public:
                 return std::nullopt;
         }
         return start;
+    }
+
+    // The values the command gave, shown once through "&Vorschau" where the
+    // dialog has one, then OK; without values only a cancel answers.
+    std::optional<OpCall> AskOperation(const OperationDialog& d) override
+    {
+        if (auto c = std::exchange(shared_.operation, std::nullopt)) {
+            if (d.preview)
+                d.preview(*c);
+            return c;
+        }
+        const std::string what = "of \"" + std::string(d.item) + "\"";
+        bool ok = false;
+        if (shared_.dialog(what.c_str(), ok) && ok)
+            shared_.error = "the dialog " + what + " takes its values from the command: menu ITEM=VALUES";
+        return std::nullopt;
     }
 
     void StartTimer(EditorTimer t, int ms) override { timers[t] = {ms, now + ms}; }
@@ -400,11 +417,15 @@ bool EditScript::menu(const std::string& text, std::string& why)
     if (specs.empty())
         if (const Operation* op = FindOperation(item))
             for (const MenuCommand& c : op->menu) {
-                // An item with a value dialog takes the operation's values.
-                if (params && c.preset != StripAccelerator(*params) && !SameCaption(c.caption, *params) &&
-                    !(c.preset.empty() && FindValueDialog(c.item)))
+                const MenuItemSpec* s = FindMenuSpec(c.item);
+                // A dialog takes any values; an item with fixed values only its own;
+                // an item with a value dialog takes the operation's values.
+                const bool dialog = s && s->action == MenuAction::OwnHandler;
+                const bool valueDialog = c.preset.empty() && FindValueDialog(c.item);
+                if (params && !dialog && !valueDialog && c.preset != StripAccelerator(*params) &&
+                    !SameCaption(c.caption, *params))
                     continue;
-                if (const MenuItemSpec* s = FindMenuSpec(c.item))
+                if (s)
                     specs.push_back(s);
             }
     specs.erase(std::remove_if(specs.begin(), specs.end(),
@@ -423,16 +444,26 @@ bool EditScript::menu(const std::string& text, std::string& why)
     const MenuItemSpec& spec = *specs[0];
     // Values for a value dialog answer it: all its operations' values by the
     // item's name or caption, one operation's by its name.
-    const ValueDialog* dialog = FindValueDialog(spec.name);
-    if (params && dialog) {
+    const ValueDialog* valueDialog = FindValueDialog(spec.name);
+    // A dialog of an operation: "OP=VALUES" as the command gave them, or the values after the item's name.
+    const bool byOperation = FindMenuSpec(item) == nullptr && FindOperation(item) != nullptr;
+    const std::optional<std::string> answer = byOperation ? std::optional<std::string>(Trimmed(text)) : params;
+    state_->shared.operation.reset();
+    if (params && valueDialog) {
         const Operation* named = FindOperation(item);
         DialogValues values;
-        if (!ValuesOfParams(*dialog, named ? named->name : std::string_view{}, *params, values, why))
+        if (!ValuesOfParams(*valueDialog, named ? named->name : std::string_view{}, *params, values, why))
             return false;
         state_->shared.values = values;
-    }
-    // Values for an item that runs its operation without a dialog are its own.
-    else if (params && FindOperation(item) == nullptr) {
+    } else if (answer && spec.action == MenuAction::OwnHandler) {
+        std::string error;
+        state_->shared.operation = ParseDialogAnswer(spec.name, *answer, error);
+        if (!state_->shared.operation) {
+            why = error;
+            return false;
+        }
+    } else if (params && !byOperation) {
+        // Values for an item that runs its operation without a dialog are its own.
         why = "the menu item \"" + StripAccelerator(spec.caption) + "\" has no dialog for values";
         return false;
     }
@@ -857,7 +888,10 @@ const char* EditCommandsUsage()
                "                            or catalogue operation (DibInvert, DibFilter=Stark Weichzeichnen);\n"
                "                            PARAMS answer a value dialog as apply writes them: all its\n"
                "                            operations' by the item (HelligkeitundKontrast1=-40,150,30),\n"
-               "                            one operation's by its name (Kontrast=150)\n"
+               "                            one operation's by its name (Kontrast=150); another dialog takes\n"
+               "                            the operation's values or OP=VALUES (Rotieren1=RotLeft,\n"
+               "                            Rotate=30,right, Wlben1=2.5,h); without them only \"answer cancel\"\n"
+               "                            answers it\n"
                "  undo                      \"Rückgängig\"\n"
                "  new W H BITS              \"Neu...\" with BITS 1, 4, 8 or 24\n"
                "  open FILE                 \"Öffnen...\"\n"

@@ -152,8 +152,11 @@ bool ValuesOfParams(const ValueDialog& d, std::string_view op, std::string_view 
         std::string mine(params);
         if (op.empty()) {
             mine.clear();
-            for (int i = 0; i < o.count; ++i)
-                mine += (i ? "," : "") + std::string(fields[static_cast<std::size_t>(o.firstControl + i)]);
+            for (int i = 0; i < o.count; ++i) {
+                if (i)
+                    mine += ',';
+                mine += fields[static_cast<std::size_t>(o.firstControl + i)];
+            }
         }
         const Operation* operation = FindOperation(o.op);
         OpArgs args;

@@ -291,6 +291,7 @@ MenuResult EditorShell::runMenuAction(const MenuItemSpec& spec)
         sayLater(spec);
         return MenuResult::Later;
     case MenuAction::Catalogue: return runCatalogueItem(spec);
+    case MenuAction::OwnHandler: return runOwnHandlerItem(spec);
     case MenuAction::Later: sayLater(spec); return MenuResult::Later;
     }
     return MenuResult::Unknown;

@@ -128,6 +128,26 @@ public:
     // cancel, one undo step before the operations at OK.
     void ValueDialogClick(const ValueDialog& dialog);
 
+    // --- geometry of the "B&ild" menu (geometry_commands.cpp) -------------------
+    // "&Horizontal spiegeln", "&Vertikal spiegeln": the picture, or the
+    // selection made floating.
+    void FlipClick(bool horizontal);
+    void Rotieren1Click();
+    void Randhinzufgen1Click();
+    void Rahmenvergrern1Click();
+    void ZurAuswahlverkleinern1Click();
+    // "&Größe ändern...": the dialog's size, merging a floating selection first.
+    void Grendern1Click();
+    // The deformation dialogs with their preview.
+    void Perspektive1Click() { runPreviewDialog("Perspektive1"); }
+    void Wlben1Click() { runPreviewDialog("Wlben1"); }
+    // The effect dialogs (effect_commands.cpp): on OK an undo step, then the
+    // effect on the selection or the whole picture.
+    void runEffectDialog(std::string_view item);
+    // Installs a picture of another size: an undo step, the picture, an
+    // empty selection of its size, the zoom re-applied.
+    void SetNewSizedDib(TDib picture);
+
     // --- file commands ----------------------------------------------------------
     // "Änderungen in NAME speichern?": true when the command may go on.
     bool SavePrompt();
@@ -174,6 +194,18 @@ public:
 private:
     MenuResult runMenuAction(const MenuItemSpec& spec);
     MenuResult runCatalogueItem(const MenuItemSpec& spec);
+    MenuResult runOwnHandlerItem(const MenuItemSpec& spec);
+    // Runs a checked call on `target` with the document's selection,
+    // background colour, seed and the progress bar.
+    OpOutcome runCall(const OpCall& call, TDib& target, const TDib* mask);
+    // Shows the entry's failure text for the outcome, if any.
+    void showFailure(const OpCall& call, const OpOutcome& outcome);
+    // The dialog protocol with "&Vorschau": a backup before the dialog, each
+    // preview from it, OK restores it and stores the undo step before the
+    // operation runs, cancel restores it.
+    void runPreviewDialog(std::string_view item);
+    void turnFloating(const OpCall& call);
+    void afterPictureChange();
     void sayLater(const MenuItemSpec& spec);
     void installPicture(TDib picture, const std::string& name);
     void setZoomOneToOne();

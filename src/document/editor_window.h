@@ -6,6 +6,7 @@
 #pragma once
 
 #include "document/adjust_dialogs.h"
+#include "document/operation_dialog.h"
 #include "document/text_choice.h"
 #include "raster/device/device.h"
 
@@ -82,6 +83,11 @@ public:
     {
         return std::nullopt;
     }
+
+    // --- dialogs of catalogue operations (geometry, effects, depth) -----------
+    // The dialog of `dialog.item`; the call the user chose, nullopt when
+    // cancelled or when the window has no such dialog.
+    virtual std::optional<OpCall> AskOperation(const OperationDialog& /*dialog*/) { return std::nullopt; }
 
     // --- commands only a window carries out; false when it cannot -----------
     virtual bool Print() { return false; }

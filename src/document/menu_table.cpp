@@ -88,23 +88,23 @@ std::vector<MenuItemSpec> BuildTable()
     // "B&ild"
     t.push_back(Item({}, "Bild1", "B&ild", {}, {}, A::Submenu));
     t.push_back(Item("Bild1", "Horizontalspiegeln1", "&Horizontal spiegeln", "Ctrl+I",
-                     "Spiegelt das Bild an einer horizontalen Geraden", A::Later));
+                     "Spiegelt das Bild an einer horizontalen Geraden", A::OwnHandler));
     t.push_back(Item("Bild1", "Vertikalspiegeln1", "&Vertikal spiegeln", "Ctrl+M",
-                     "Spiegelt das Bild an einer vertikalen Geraden", A::Later));
-    t.push_back(Item("Bild1", "Rotieren1", "&Rotieren...", "Ctrl+R", "Rotiert das Bild", A::Later));
-    t.push_back(Item("Bild1", "Randhinzufgen1", "R&and hinzufügen...", {}, "Fügt einen Rand hinzu", A::Later, true));
+                     "Spiegelt das Bild an einer vertikalen Geraden", A::OwnHandler));
+    t.push_back(Item("Bild1", "Rotieren1", "&Rotieren...", "Ctrl+R", "Rotiert das Bild", A::OwnHandler));
+    t.push_back(Item("Bild1", "Randhinzufgen1", "R&and hinzufügen...", {}, "Fügt einen Rand hinzu", A::OwnHandler, true));
     t.push_back(Item("Bild1", "Rahmenvergrern1", "&Leinwandgröße ändern...", {}, "Ändert die Größe des Bildes",
-                     A::Later));
+                     A::OwnHandler));
     t.push_back(Item("Bild1", "ZurAuswahlverkleinern1", "Zur Auswahl ver&kleinern", "Shift+Alt+S",
-                     "Lässt nur die Auswahl übrig", A::Later));
+                     "Lässt nur die Auswahl übrig", A::OwnHandler));
     t.push_back(Item("Bild1", "Grendern1", "&Größe ändern...", "Shift+Alt+R", "Vergrößert oder verkleinert das Bild",
-                     A::Later));
+                     A::OwnHandler));
     t.push_back(Item("Bild1", "Deformationen1", "&Deformationen", {}, "Deformiert das Bild", A::Submenu, true));
-    t.push_back(Item("Deformationen1", "Perspektive1", "&Perspektive/Schrägstellen...", {}, {}, A::Later));
-    t.push_back(Item("Deformationen1", "Wlben1", "&Wölben...", {}, {}, A::Later));
+    t.push_back(Item("Deformationen1", "Perspektive1", "&Perspektive/Schrägstellen...", {}, {}, A::OwnHandler));
+    t.push_back(Item("Deformationen1", "Wlben1", "&Wölben...", {}, {}, A::OwnHandler));
     t.push_back(Item("Bild1", "Effekte1", "E&ffekte", {}, "Wendet spezielle Effekte auf die Auswahl an", A::Submenu));
-    t.push_back(Item("Effekte1", "Druckknopferstellen1", "Druckknopf erstellen...", {}, {}, A::Later));
-    t.push_back(Item("Effekte1", "Schattenhinzufgen1", "&Schatten hinzufügen...", {}, {}, A::Later));
+    t.push_back(Item("Effekte1", "Druckknopferstellen1", "Druckknopf erstellen...", {}, {}, A::OwnHandler));
+    t.push_back(Item("Effekte1", "Schattenhinzufgen1", "&Schatten hinzufügen...", {}, {}, A::OwnHandler));
     t.push_back(Item("Bild1", "EckFilter1", "&Eck Filter", {}, "Filter die sich auf Ecken im Bild auswirken",
                      A::Submenu, true));
     t.push_back(Item("EckFilter1", "Eckenhervorheben1", "&Ecken hervorheben", {}, {}, A::Catalogue));
@@ -121,14 +121,14 @@ std::vector<MenuItemSpec> BuildTable()
     t.push_back(Item("NormaleFilter1", "StarkSchrfen1", "Stark Sch&ärfen", {}, {}, A::Catalogue));
     t.push_back(Item("Bild1", "Schmutz1", "&Störungen", {}, "Filter die Störungen erzeugen oder entfernen",
                      A::Submenu));
-    t.push_back(Item("Schmutz1", "Hinzufgen1", "&Hinzufügen...", {}, {}, A::Later));
-    t.push_back(Item("Schmutz1", "Entfernen1", "&Entfernen...", {}, {}, A::Later));
+    t.push_back(Item("Schmutz1", "Hinzufgen1", "&Hinzufügen...", {}, {}, A::OwnHandler));
+    t.push_back(Item("Schmutz1", "Entfernen1", "&Entfernen...", {}, {}, A::OwnHandler));
     t.push_back(Item("Bild1", "SpezialFilter1", "Spe&zial Filter", {}, "Spezielle Filter", A::Submenu));
     t.push_back(Item("SpezialFilter1", "Erweitern1", "&Erweitern", {}, {}, A::Catalogue));
     t.push_back(Item("SpezialFilter1", "Emboss1", "Emboss &Horizontal", {}, {}, A::Catalogue));
     t.push_back(Item("SpezialFilter1", "EmbossVertikal1", "Emboss &Vertikal", {}, {}, A::Catalogue));
     t.push_back(Item("SpezialFilter1", "Auswachen1", "&Auswaschen", {}, {}, A::Catalogue));
-    t.push_back(Item("SpezialFilter1", "MosaikEffekt1", "&Mosaik Effekt...", {}, {}, A::Later));
+    t.push_back(Item("SpezialFilter1", "MosaikEffekt1", "&Mosaik Effekt...", {}, {}, A::OwnHandler));
     t.push_back(Item("Bild1", "BenutzerdefinierteFilter1", "Benu&tzerdefinierte Filter...", {},
                      "Lässt Sie eigene Filter erstellen, bearbeiten und anwenden", A::Later));
 

@@ -41,6 +41,7 @@ enum class MenuAction {
     ClearClipboard,   // "&Zwischenablage löschen"
     ValueDialog,   // a value dialog of adjust_dialogs.h, then its operations
     Catalogue,     // its operation of the operation catalogue, without a dialog
+    OwnHandler,    // a handler of the shell found by the item's name: geometry (with the floating variants), effects
     Later,         // comes with a later part of the editor: says so, changes nothing
 };
 

@@ -91,6 +91,7 @@ void TDIBMainForm::SaveScreenshots(const TDib& picture, const QString& folder)
     SaveShapeScreenshots(picture, folder);
     SaveSelectionScreenshots(picture, folder);
     SaveValueDialogScreenshots(picture, folder);
+    SaveGeometryScreenshots(picture, folder);
     TNewForm newForm(this);
     SaveDialog(newForm, folder + "/editor-Neues-Bild.png");
     TJPEGQForm jpeg(75, this);

@@ -290,6 +290,15 @@ std::optional<DialogValues> TDIBMainForm::AskValues(const ValueDialog& dialog, c
     return form.Values();
 }
 
+std::optional<OpCall> TDIBMainForm::AskOperation(const OperationDialog& dialog)
+{
+    if (IsGeometryDialog(dialog.item))
+        return AskGeometryDialog(this, dialog, geometryDialogs_);
+    if (IsEffectDialog(dialog.item))
+        return AskEffectDialog(this, dialog, settings_);
+    return std::nullopt;
+}
+
 bool TDIBMainForm::Print()
 {
     Drucken1Click();

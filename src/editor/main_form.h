@@ -7,6 +7,8 @@
 #pragma once
 
 #include "colour_panel_widget.h"
+#include "dialogs/effect_dialogs.h"
+#include "dialogs/geometry_dialogs.h"
 #include "document_view.h"
 #include "option_pages.h"
 #include "qt_clipboard.h"
@@ -61,6 +63,8 @@ public:
     // Pictures of the line, shape, fill and text tools (part of SaveScreenshots).
     void SaveShapeScreenshots(const TDib& picture, const QString& folder);
     void SaveValueDialogScreenshots(const TDib& picture, const QString& folder);
+    // The geometry dialogs with their preview (part of SaveScreenshots).
+    void SaveGeometryScreenshots(const TDib& picture, const QString& folder);
 
     DocumentView& View() { return *view_; }
     OptionPages& Options() { return *options_; }
@@ -103,6 +107,8 @@ public:
     std::optional<TextChoice> AskText(const TextChoice& start, TextColour& colours) override;
     std::optional<DialogValues> AskValues(const ValueDialog& dialog, const DialogValues& start,
                                           const PreviewFn& preview) override;
+    // --- dialogs of catalogue operations -------------------------------------
+    std::optional<OpCall> AskOperation(const OperationDialog& dialog) override;
     bool Print() override;
     bool PrinterSetup() override;
     bool Scan() override;
@@ -143,6 +149,7 @@ private:
     void scanFrom(const QString& name, const QString& label);
     QTimer& timer(EditorTimer t) { return t == EditorTimer::Timer1 ? timer1_ : acolTimer_; }
 
+    GeometryDialogMemory geometryDialogs_; // what the geometry dialogs remember
     QtSettingsStore settings_;
     QtClipboard clipboard_;
     std::unique_ptr<QtPrinter> ownPrinter_;

@@ -205,7 +205,7 @@ TEST(CliEdit, ABadLineStopsWithItsNumberAndWritesNothing)
         {"set Nothing=1", "no option control"},
         {"down 1", "down takes X Y"},
         {"down 1 2 sideways", "unknown word"},
-        {"menu Rotieren...", "not wired"},
+        {"menu Rotieren...", "the dialog of \"Rotieren1\" was not answered"},
         {"menu Nichts dergleichen", "no menu item"},
         {"menu Farben umkehren=3", "no dialog"},
         {"menu Drucken...", "needs the editor window"},

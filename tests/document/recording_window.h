@@ -22,6 +22,14 @@ public:
     std::deque<std::optional<int>> jpegQualities; // nullopt: cancel; an empty list: OK as shown
     std::deque<std::optional<COLORREF>> colours;
     std::deque<std::optional<ToolbarChoice>> toolbars;
+    // Dialogs of catalogue operations: each answer is previewed first (where
+    // the dialog has a preview) when `previewFirst` holds it, then returned.
+    struct OperationAnswer {
+        std::vector<OpCall> previews;
+        std::optional<OpCall> result; // nullopt: cancel
+    };
+    std::deque<OperationAnswer> operations;
+    std::vector<OperationDialog> operationDialogs; // what each asked dialog was told (its preview dropped)
 
     // A value dialog's answer: the "&Vorschau" clicks with their values, then
     // OK with `ok` or cancel (nullopt).
@@ -81,6 +89,22 @@ public:
     }
     // Takes a copy of the picture after each preview, when set.
     std::function<TDib()> previewShows;
+    std::optional<OpCall> AskOperation(const OperationDialog& d) override
+    {
+        OperationDialog told = d;
+        told.preview = nullptr;
+        operationDialogs.push_back(told);
+        if (operations.empty()) {
+            ++dialogsUnanswered;
+            return std::nullopt;
+        }
+        OperationAnswer a = operations.front();
+        operations.pop_front();
+        if (d.preview)
+            for (const OpCall& p : a.previews)
+                d.preview(p);
+        return a.result;
+    }
 
     void StartTimer(EditorTimer t, int ms) override
     {

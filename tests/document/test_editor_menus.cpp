@@ -162,7 +162,7 @@ TEST(MenuCommands, ACatalogueItemRunsItsOperationAsOneUndoStep)
 TEST(MenuCommands, ItemsOfLaterPartsSaySoAndChangeNothing)
 {
     EditorFixture e(PositionPicture(12, 9));
-    for (const char* item : {"Rotieren1", "Randhinzufgen1", "MosaikEffekt1"}) {
+    for (const char* item : {"XFarben4Bit8Bit1", "BenutzerdefinierteFilter1"}) {
         EXPECT_EQ(e.shell.MenuItemClick(item), MenuResult::Later) << item;
         EXPECT_NE(e.shell.StatusText(0).find(StripAccelerator(FindMenuSpec(item)->caption)), std::string::npos)
             << e.shell.StatusText(0);

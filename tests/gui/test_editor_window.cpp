@@ -156,8 +156,8 @@ TEST(EditorWindow, MenusFollowTheEnablingRules)
     e.window->SpeedButton("UndoItSpeedBtn")->click();
     EXPECT_EQ(getpixel(e.frame().Dib, 3, 4), RGB(3, 4, 77));
     // An item of a later part says so in the status bar.
-    e.window->Action("Rotieren1")->trigger();
-    EXPECT_TRUE(e.window->StatusPanel(0).contains("Rotieren...")) << e.window->StatusPanel(0).toStdString();
+    e.window->Action("XFarben4Bit8Bit1")->trigger();
+    EXPECT_TRUE(e.window->StatusPanel(0).contains("X Farben (4 Bit/8 Bit)...")) << e.window->StatusPanel(0).toStdString();
     // A hint shows in panel 0.
     QStatusTipEvent tip("Neue Datei erzeugen");
     QApplication::sendEvent(e.window.get(), &tip);
