@@ -183,12 +183,8 @@ QWidget* TMainForm::buildLoadTab()
     colours->setObjectName("FarbenBtn");
     auto* browse = new QPushButton("Alle Bilder sichten...");
     browse->setObjectName("BrowseBtn");
-    connect(resize, &QPushButton::clicked, this, [] {
-        ShowMessage("Das Ändern der Bildgröße kommt mit der schnellen Retusche.", "", MsgIcon::Information);
-    });
-    connect(colours, &QPushButton::clicked, this, [] {
-        ShowMessage("Das Ändern der Farbtiefe kommt mit der schnellen Retusche.", "", MsgIcon::Information);
-    });
+    connect(resize, &QPushButton::clicked, this, [this] { SizeBtnClick(); });
+    connect(colours, &QPushButton::clicked, this, [this] { FTiefeBtnClick(); });
     connect(browse, &QPushButton::clicked, this, [this] { BrowseBtnClick(); });
     buttons->addWidget(resize);
     buttons->addWidget(colours);

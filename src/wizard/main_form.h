@@ -80,6 +80,9 @@ public:
     void FilterComboBox1Change();
     void PrefListBoxDblClick();
     void BrowseBtnClick();
+    // "Größe..." and "Farben...": the picture's size and colour depth.
+    void SizeBtnClick();
+    void FTiefeBtnClick();
     // "Speichern unter...": asks for a name and a filter entry (1-based) unless set.
     void SaveBtnClick();
     std::function<std::pair<QString, int>()> AskSaveFileName;

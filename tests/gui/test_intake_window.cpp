@@ -394,16 +394,10 @@ TEST(LoadTab, PreviewShowsThePictureFittedFromTheTopLeftCorner)
     EXPECT_NE(shot.pixelColor(2, drawn.height() + 2), QColor(255, 0, 0));
 }
 
-TEST(LoadTab, ButtonsOfLaterWorkSaySo)
+// What the size and depth buttons do is tested in test_picture_size_buttons.cpp.
+TEST(LoadTab, ButtonsCarryTheirTexts)
 {
     IntakeWizard w;
-    for (const char* name : {"GroesseBtn", "FarbenBtn"}) {
-        w.messages.shown.clear();
-        w.find<QPushButton>(name)->click();
-        ASSERT_EQ(w.messages.shown.size(), 1u) << name;
-        EXPECT_EQ(w.messages.shown[0].icon, MsgIcon::Information);
-        EXPECT_NE(w.messages.shown[0].text.find("kommt"), std::string::npos);
-    }
     EXPECT_EQ(w.find<QPushButton>("GroesseBtn")->text(), QString::fromUtf8("Größe..."));
     EXPECT_EQ(w.find<QPushButton>("FarbenBtn")->text(), "Farben...");
     EXPECT_EQ(w.find<QPushButton>("BrowseBtn")->text(), "Alle Bilder sichten...");

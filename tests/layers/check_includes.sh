@@ -16,9 +16,10 @@ declare -A allowed=(
     [intake]="raster intake"
     [document]="raster operations document"
     [platform]="$core platform"
-    [wizard]="$core platform wizard"
-    [editor]="$core platform editor"
-    [app]="$core platform wizard editor app"
+    [dialogs]="$core platform dialogs"
+    [wizard]="$core platform dialogs wizard"
+    [editor]="$core platform dialogs editor"
+    [app]="$core platform dialogs wizard editor app"
     [cli]="$core platform cli"
 )
 
