@@ -7,6 +7,7 @@
 #include "jpeg_quality_form.h"
 #include "new_form.h"
 
+#include "dialogs/resize_form.h"
 #include "platform/printer_store.h"
 #include "platform/scan_device_search.h"
 #include "platform/qt_printer.h"
@@ -296,6 +297,17 @@ std::optional<OpCall> TDIBMainForm::AskOperation(const OperationDialog& dialog)
         return AskGeometryDialog(this, dialog, geometryDialogs_);
     if (IsEffectDialog(dialog.item))
         return AskEffectDialog(this, dialog, settings_);
+    if (dialog.item == "Grendern1") {
+        TResizeForm form(dialog.width, dialog.height, dialog.bitCount, settings_, this);
+        if (form.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const ResizeChoice c = form.Choice();
+        std::string error;
+        return ParseDialogAnswer(dialog.item,
+                                 std::to_string(c.width) + "," + std::to_string(c.height) + "," +
+                                     (c.interpolate ? "1" : "0"),
+                                 error);
+    }
     return std::nullopt;
 }
 
