@@ -311,3 +311,31 @@ TEST(EffectDialogs, ButtonKeepsItsBorderChoiceAndMosaicCancelsCleanly)
     });
     EXPECT_TRUE(Same(e.frame().Dib, Expected(before, "MosaikEffekt=4,6", 0)));
 }
+
+// "&Größe ändern..." opens the size dialog shared with the wizard; OK gives
+// the catalogue's Resize of the chosen size with one undo step and a mask of
+// the new size, cancel changes nothing.
+TEST(GeometryDialogs, ResizeUsesTheSharedSizeDialog)
+{
+    Editor e;
+    e.load(PositionPicture(40, 30));
+    const TDib before = MakeDIBCopy(e.frame().Dib);
+    e.run("Grendern1", [](QWidget* d) {
+        EXPECT_EQ(Find<QSpinBox>(d, "BreitEdit")->value(), 40);
+        EXPECT_EQ(Find<QSpinBox>(d, "HochEdit")->value(), 30);
+        ClickButton(d, "CancelBtn");
+    });
+    EXPECT_TRUE(Same(e.frame().Dib, before));
+    EXPECT_EQ(e.frame().UndoCount(), 0);
+    e.run("Grendern1", [](QWidget* d) {
+        Find<QCheckBox>(d, "SverhCheck")->setChecked(false);
+        Find<QCheckBox>(d, "InterpolCheck")->setChecked(false);
+        Find<QSpinBox>(d, "BreitEdit")->setValue(80);
+        Find<QSpinBox>(d, "HochEdit")->setValue(45);
+        ClickButton(d, "OKBtn");
+    });
+    EXPECT_TRUE(Same(e.frame().Dib, Expected(before, "Resize=80,45,0", 0)));
+    EXPECT_EQ(DibWidth(e.frame().SelDib), 80);
+    EXPECT_EQ(DibHeight(e.frame().SelDib), 45);
+    EXPECT_EQ(e.frame().UndoCount(), 1);
+}
