@@ -3,8 +3,8 @@
 //
 // One operation may be written in more than one form (DibFilter=CAPTION and
 // DibFilter=@FILE:NAME); each form is its own list of parameters. The same
-// specification drives the command line, its usage text and the editor's
-// dialogs, which read the ranges, steps, choices and defaults from it.
+// parameter lists drive the command line, its usage text and the editor's
+// dialogs, which read the ranges, steps, choices and defaults from them.
 #pragma once
 
 #include "raster/picture/dib_types.h"
