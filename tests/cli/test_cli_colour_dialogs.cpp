@@ -2,6 +2,7 @@
 // command's values, written as `apply` writes the operations' values: the
 // same pixels as `apply`, one undo step.
 #include "raster/files/dibfile.h"
+#include "support/cli_edit.h"
 #include "support/cli_run.h"
 #include "support/codec_pictures.h"
 #include "support/files.h"
@@ -10,23 +11,6 @@
 
 using namespace tapetra;
 using namespace tapetra::test;
-
-namespace {
-
-TDib Load(const std::string& path)
-{
-    TDib dib;
-    OpenDib(dib, path, kFileTypeAuto);
-    return dib;
-}
-
-CliRun EditScriptRun(const TempDir& dir, const std::string& script, const std::string& out)
-{
-    WriteBytes(dir / "script.txt", std::vector<std::uint8_t>(script.begin(), script.end()));
-    return Cli(dir, "edit " + Q(dir / "in.bmp") + " " + Q(dir / out) + " --script " + Q(dir / "script.txt"));
-}
-
-} // namespace
 
 TEST(CliColourDialogs, MenuValuesGiveTheSamePixelsAsApply)
 {
@@ -49,7 +33,7 @@ TEST(CliColourDialogs, MenuValuesGiveTheSamePixelsAsApply)
     ASSERT_EQ(SaveDib(Photo(48, 32), dir / "in.bmp", kFileTypeBmp), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);
-        const CliRun edit = EditScriptRun(dir, std::string(c.menu) + "\n", "menu.bmp");
+        const CliRun edit = Edit(dir, std::string(c.menu) + "\n", "menu.bmp");
         ASSERT_EQ(edit.status, 0) << edit.err;
         EXPECT_NE(edit.out.find("\"undo\":1"), std::string::npos) << edit.out;
         const CliRun apply = Cli(dir, "apply " + Q(dir / "in.bmp") + " " + Q(dir / "apply.bmp") + " " + c.apply);
@@ -62,14 +46,14 @@ TEST(CliColourDialogs, OneUndoRestoresAndBadValuesAreRefused)
 {
     TempDir dir;
     ASSERT_EQ(SaveDib(Photo(40, 30), dir / "in.bmp", kFileTypeBmp), 1);
-    const CliRun undone = EditScriptRun(dir, "menu HelligkeitundKontrast1=60,30,-80\nundo\n", "undone.bmp");
+    const CliRun undone = Edit(dir, "menu HelligkeitundKontrast1=60,30,-80\nundo\n", "undone.bmp");
     ASSERT_EQ(undone.status, 0) << undone.err;
     EXPECT_NE(undone.out.find("\"undo\":0"), std::string::npos) << undone.out;
     ExpectSamePicture(Load(dir / "in.bmp"), Load(dir / "undone.bmp"), "undone");
 
     for (const char* line : {"menu Tiefebeschrnken1=8", "menu HelligkeitundKontrast1=1,2", "menu Gamma=9.5",
                              "menu Graustufen1=3"}) {
-        const CliRun bad = EditScriptRun(dir, std::string(line) + "\n", "bad.bmp");
+        const CliRun bad = Edit(dir, std::string(line) + "\n", "bad.bmp");
         EXPECT_NE(bad.status, 0) << line;
         EXPECT_NE(bad.err.find("line 1"), std::string::npos) << line << ": " << bad.err;
     }

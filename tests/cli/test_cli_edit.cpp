@@ -1,6 +1,7 @@
 // tapetra-cli edit: scripts of editor commands run on the editor's handlers;
 // the state comes back as one line of JSON, the picture as OUT.
 #include "raster/files/dibfile.h"
+#include "support/cli_edit.h"
 #include "support/cli_run.h"
 #include "support/codec_pictures.h"
 #include "support/files.h"
@@ -16,24 +17,6 @@ using namespace tapetra;
 using namespace tapetra::test;
 
 namespace {
-
-TDib Load(const std::string& path)
-{
-    TDib dib;
-    OpenDib(dib, path, kFileTypeAuto);
-    return dib;
-}
-
-// Runs `script` on IN (written from `picture` as in.bmp) into OUT.
-CliRun Edit(const TempDir& dir, const TDib& picture, const std::string& script, const std::string& out = "out.bmp")
-{
-    const std::string in = dir / "in.bmp";
-    EXPECT_EQ(SaveDib(picture, in, kFileTypeBmp), 1);
-    WriteBytes(dir / "script.txt", std::vector<std::uint8_t>(script.begin(), script.end()));
-    return Cli(dir, "edit " + Q(in) + " " + Q(dir / out) + " --script " + Q(dir / "script.txt"));
-}
-
-bool Has(const std::string& json, const std::string& field) { return json.find(field) != std::string::npos; }
 
 // The red, green and blue of a pixel, whatever the depth.
 COLORREF Colour(const TDib& dib, int x, int y)

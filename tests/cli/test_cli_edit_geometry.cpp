@@ -3,6 +3,7 @@
 // picture; the mirrors and turns of a floating selection work on its block.
 #include "operations/operation_catalogue.h"
 #include "raster/files/dibfile.h"
+#include "support/cli_edit.h"
 #include "support/cli_run.h"
 #include "support/codec_pictures.h"
 #include "support/files.h"
@@ -15,19 +16,6 @@ using namespace tapetra;
 using namespace tapetra::test;
 
 namespace {
-
-TDib Load(const std::string& path)
-{
-    TDib dib;
-    OpenDib(dib, path, kFileTypeAuto);
-    return dib;
-}
-
-CliRun Edit(const TempDir& dir, const std::string& script, const std::string& out)
-{
-    WriteBytes(dir / "script.txt", std::vector<std::uint8_t>(script.begin(), script.end()));
-    return Cli(dir, "edit " + Q(dir / "in.bmp") + " " + Q(dir / out) + " --script " + Q(dir / "script.txt"));
-}
 
 // The selection's box from the state line: [minX,minY,maxX,maxY].
 bool SelectionBox(const std::string& json, int box[4])

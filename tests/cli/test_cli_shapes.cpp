@@ -2,6 +2,7 @@
 // option names, the pattern and its messages, a 24-bit pattern on an 8-bit
 // picture, and text that follows the mouse until the next down.
 #include "raster/files/dibfile.h"
+#include "support/cli_edit.h"
 #include "support/cli_run.h"
 #include "support/files.h"
 #include "support/pictures.h"
@@ -14,23 +15,6 @@ using namespace tapetra;
 using namespace tapetra::test;
 
 namespace {
-
-TDib Load(const std::string& path)
-{
-    TDib dib;
-    OpenDib(dib, path, kFileTypeAuto);
-    return dib;
-}
-
-CliRun Edit(const TempDir& dir, const TDib& picture, const std::string& script)
-{
-    const std::string in = dir / "in.bmp";
-    EXPECT_EQ(SaveDib(picture, in, kFileTypeBmp), 1);
-    WriteBytes(dir / "script.txt", std::vector<std::uint8_t>(script.begin(), script.end()));
-    return Cli(dir, "edit " + Q(in) + " " + Q(dir / "out.bmp") + " --script " + Q(dir / "script.txt"));
-}
-
-bool Has(const std::string& json, const std::string& field) { return json.find(field) != std::string::npos; }
 
 COLORREF Colour(const TDib& dib, int x, int y)
 {
