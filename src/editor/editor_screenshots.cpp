@@ -3,6 +3,7 @@
 // middle, two open menus, a 256-colour picture with its swatches, then each dialog as it first
 // shows.
 #include "main_form.h"
+#include "screenshot_events.h"
 
 #include "config_bars_form.h"
 #include "jpeg_quality_form.h"
@@ -18,22 +19,10 @@
 
 namespace tapetra {
 
+using screenshots::Hover;
+using screenshots::Settle;
+
 namespace {
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-// The pointer rests over a widget: the status bar shows what it shows then.
-void Hover(QWidget& widget, QPoint at)
-{
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(&widget, &move);
-    Settle();
-}
 
 void SaveDialog(QDialog& dialog, const QString& file)
 {

@@ -2,6 +2,7 @@
 // perspective and bulge dialogs over the photo after "&Vorschau", and a
 // selection turned by a free angle while it floats.
 #include "main_form.h"
+#include "screenshot_events.h"
 
 #include "document/undo_store.h"
 
@@ -16,13 +17,10 @@
 
 namespace tapetra {
 
-namespace {
+using screenshots::Hover;
+using screenshots::Settle;
 
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+namespace {
 
 // Runs `item`; once its dialog is up, `set` drives it, the screen is saved
 // to `file` and the dialog is cancelled.
@@ -34,14 +32,14 @@ void ShootDialog(TDIBMainForm& window, std::string_view item, std::function<void
             return;
         dialog->move(40, 60);
         set(dialog);
-        Settle();
+        Settle(5);
         if (QScreen* screen = QGuiApplication::primaryScreen())
             screen->grabWindow(0).save(file);
         if (auto* cancel = dialog->findChild<QAbstractButton*>("CancelBtn"))
             cancel->click();
     });
     window.Action(item)->trigger();
-    Settle();
+    Settle(5);
 }
 
 void Click(QWidget* dialog, const char* name)
@@ -56,7 +54,7 @@ void TDIBMainForm::SaveGeometryScreenshots(const TDib& picture, const QString& f
 {
     shell_->NewWindow(MakeDIBCopy(picture), "NONAME");
     shell_->SetZoom(1, 2);
-    Settle();
+    Settle(5);
     ShootDialog(
         *this, "Perspektive1",
         [](QWidget* d) {
@@ -97,7 +95,7 @@ void TDIBMainForm::SaveGeometryScreenshots(const TDib& picture, const QString& f
         }
     });
     Action("Rotieren1")->trigger();
-    Settle();
+    Settle(5);
     grab().save(folder + "/editor-Auswahl-rotiert.png");
 }
 

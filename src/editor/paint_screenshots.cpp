@@ -3,6 +3,7 @@
 // it runs, retouch strokes, and the pipette's labels; one view at 4:1 shows
 // a soft tip's rim.
 #include "main_form.h"
+#include "screenshot_events.h"
 
 #include "document/undo_store.h"
 
@@ -14,24 +15,8 @@
 
 namespace tapetra {
 
-namespace {
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-// The pointer rests over a widget.
-void Hover(QWidget& widget, QPoint at)
-{
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(&widget, &move);
-    Settle();
-}
-
-} // namespace
+using screenshots::Hover;
+using screenshots::Settle;
 
 void TDIBMainForm::SavePaintScreenshots(const TDib& picture, const QString& folder)
 {

@@ -3,21 +3,15 @@
 // selection lifted and moved (the hole in the background colour stays), and
 // a copy of it pasted and placed at 4:1.
 #include "main_form.h"
+#include "screenshot_events.h"
 
 #include <QApplication>
 #include <QMenu>
 
 namespace tapetra {
 
-namespace {
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-} // namespace
+using screenshots::Hover;
+using screenshots::Settle;
 
 void TDIBMainForm::SaveSelectionScreenshots(const TDib& picture, const QString& folder)
 {

@@ -2,6 +2,7 @@
 // script: shapes drawn on the picture, a gradient filling an elliptical
 // selection, a text placed on the picture, and the text dialog.
 #include "add_text_form.h"
+#include "screenshot_events.h"
 #include "main_form.h"
 
 #include "document/settings_store.h"
@@ -12,15 +13,8 @@
 
 namespace tapetra {
 
-namespace {
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-} // namespace
+using screenshots::Hover;
+using screenshots::Settle;
 
 void TDIBMainForm::SaveShapeScreenshots(const TDib& picture, const QString& folder)
 {
